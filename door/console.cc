@@ -1,0 +1,131 @@
+#include "door/console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "door/clock.h"
+#include "door/tty_restore.h"
+
+namespace door {
+
+Console::Console(Clock* clock) : clock_(clock) {}
+
+Console::~Console() { Detach(); }
+
+bool Console::AttachTerminal(int in_fd, int out_fd) {
+  if (!isatty(in_fd) || !SaveTerminal(in_fd, TerminalView::End())) return false;
+  struct termios modes {};
+  tcgetattr(in_fd, &modes);
+  cfmakeraw(&modes);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(in_fd, TCSANOW, &modes);
+  in_fd_ = in_fd;
+  out_fd_ = out_fd;
+  std::string begin = TerminalView::Begin();
+  ssize_t ignored = write(out_fd_, begin.data(), begin.size());
+  (void)ignored;
+  view_.Invalidate();
+  Refresh();
+  return true;
+}
+
+void Console::Detach() {
+  if (in_fd_ < 0) return;
+  RestoreTerminal(in_fd_);
+  in_fd_ = -1;
+  out_fd_ = -1;
+}
+
+void Console::Write(std::string_view bytes) {
+  screen_.Write(bytes);
+  screen_.TakeReplies();  // the sysop's screen answers nobody
+  Refresh();
+}
+
+void Console::SetCursor(int row, int column) {
+  screen_.SetCursor(row, column);
+  Refresh();
+}
+
+void Console::ShowCursor(bool visible) {
+  screen_.ShowCursor(visible);
+  Refresh();
+}
+
+void Console::Refresh() {
+  if (out_fd_ < 0) return;
+  std::string bytes = view_.Render(screen_);
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    ssize_t put = write(out_fd_, rest.data(), rest.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      Detach();  // the sysop's terminal went away; the session goes on
+      return;
+    }
+    rest.remove_prefix(static_cast<size_t>(put));
+  }
+}
+
+void Console::Fill() {
+  if (in_fd_ < 0) return;
+  uint8_t buffer[64];
+  for (;;) {
+    struct pollfd p {in_fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+    ssize_t got = read(in_fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      Detach();
+      break;
+    }
+    int64_t now = clock_->MonotonicMs();
+    for (ssize_t i = 0; i < got; ++i) decoder_.Feed(buffer[i], now);
+    if (got < static_cast<ssize_t>(sizeof buffer)) break;
+  }
+  decoder_.Tick(clock_->MonotonicMs());
+  for (std::string key = decoder_.Next(); !key.empty(); key = decoder_.Next()) {
+    keys_.push_back(key);
+  }
+}
+
+std::string Console::ReadKey() {
+  if (keys_.empty()) Fill();
+  if (keys_.empty()) return "";
+  std::string key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void Console::PushKey(std::string key) { keys_.push_back(std::move(key)); }
+
+int Console::WaitLimitMs() const { return decoder_.Pending() ? KeyDecoder::kEscapeWaitMs : -1; }
+
+bool FindSysopTerminal(bool local_mode, bool line_is_stdio, int* in_fd, int* out_fd) {
+  if (local_mode) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    *in_fd = STDIN_FILENO;
+    *out_fd = STDOUT_FILENO;
+    return true;
+  }
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat tty {}, line {};
+  bool same = line_is_stdio && fstat(fd, &tty) == 0 && fstat(STDIN_FILENO, &line) == 0 &&
+              S_ISCHR(line.st_mode) && tty.st_rdev == line.st_rdev;
+  if (same) {
+    close(fd);
+    return false;
+  }
+  *in_fd = fd;
+  *out_fd = fd;
+  return true;
+}
+
+}  // namespace door

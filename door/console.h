@@ -1,0 +1,80 @@
+// The sysop's side of the session: the local screen model, drawn on the
+// sysop's terminal when there is one, and the sysop's keyboard.
+#ifndef NOVADRIFT_DOOR_CONSOLE_H_
+#define NOVADRIFT_DOOR_CONSOLE_H_
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "door/key_decoder.h"
+#include "door/screen.h"
+#include "door/terminal_view.h"
+
+namespace door {
+
+class Clock;
+
+class Console {
+ public:
+  // A console without a terminal: the screen lives in memory only and keys
+  // come only from PushKey. `clock` must outlive the console.
+  explicit Console(Clock* clock);
+  ~Console();
+
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Draws on the terminal at `out_fd` and reads the sysop's keys from
+  // `in_fd` (put in raw mode until Detach). False when `in_fd` is not a
+  // terminal.
+  bool AttachTerminal(int in_fd, int out_fd);
+  // Gives the terminal back as it was. Safe to call twice.
+  void Detach();
+  bool attached() const { return in_fd_ >= 0; }
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // Writes through the screen's ANSI interpreter and draws the change.
+  void Write(std::string_view bytes);
+  void SetCursor(int row, int column);
+  void ShowCursor(bool visible);
+  // Draws whatever changed in the model since the last draw.
+  void Refresh();
+
+  // The next sysop key: "" when none, one character, or 0 and a scan code
+  // for an extended key (see KeyDecoder).
+  std::string ReadKey();
+  // Queues a key as if the sysop had typed it (tests, and the chat).
+  void PushKey(std::string key);
+
+  // Descriptor of the sysop's keyboard, -1 without a terminal.
+  int WaitFd() const { return in_fd_; }
+  // True when a key can be read now.
+  bool HasBuffered() const { return !keys_.empty(); }
+  // The longest a wait may last before ReadKey must be asked again (an Esc
+  // waiting to be told from the start of a sequence), or -1 for no limit.
+  int WaitLimitMs() const;
+
+ private:
+  void Fill();
+
+  Clock* clock_;
+  Screen screen_;
+  TerminalView view_;
+  KeyDecoder decoder_;
+  std::deque<std::string> keys_;
+  int in_fd_ = -1;
+  int out_fd_ = -1;
+};
+
+// Finds the sysop's terminal for a session: standard input and output in
+// local mode; otherwise the controlling terminal, but only when it is not
+// the caller's line (a stdio door runs on the caller's pseudo terminal).
+// Returns false when there is none.
+bool FindSysopTerminal(bool local_mode, bool line_is_stdio, int* in_fd, int* out_fd);
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_CONSOLE_H_

@@ -1,0 +1,54 @@
+// Output to both sides at once: the caller over the line (ANSI colour
+// sequences, or plain text for a terminal without ANSI) and the sysop's
+// local screen. In ANSI mode every text is placed absolutely at the kit's
+// cursor (`row`, `column` of the session), which these calls keep up to date.
+#ifndef NOVADRIFT_DOOR_DISPLAY_H_
+#define NOVADRIFT_DOOR_DISPLAY_H_
+
+#include <string>
+#include <string_view>
+
+#include "door/markup.h"
+
+// Shows `text` (with colour markup when `markup` is non-zero) in
+// `foreground` on `background`:
+// - `blink` non-zero: the base colour blinks; `beep` non-zero: a BEL follows
+//   on the caller's side only;
+// - `printRow` / `printColumn` non-zero become the cursor first (clamped to
+//   1..23 and 1..80);
+// - `centre` 1 centres a text of at most 80 characters;
+// - `caseMode` 1 upper-cases, -1 lower-cases `text` in place;
+// - `newLineAfter` non-zero ends the line afterwards.
+// The cursor column moves on by the length of the text as the caller sees it.
+void DoorPrint(std::string& text, int foreground, int background, int blink, int beep, int printRow,
+               int printColumn, int newLineAfter, int centre, int caseMode, int markup);
+void DoorPrint(std::string_view text, int foreground, int background, int blink, int beep, int printRow,
+               int printColumn, int newLineAfter, int centre, int caseMode, int markup);
+
+// `count` new lines; the row stops at 23.
+void DoorNewLine(int count);
+
+// Clears both screens to `background`, which is folded into 0-7 in place,
+// and puts the cursor home.
+void DoorClearScreen(int& background);
+
+// Clears from (`clearRow`, `clearColumn`) to the end of that row. Does
+// nothing outside rows 1-23 and columns 1-80.
+void DoorClearToEol(int clearRow, int clearColumn, int background);
+
+// Asks the caller's terminal where its cursor is; an answer means it takes
+// ANSI (`ansi` = -1). In local mode ANSI is assumed.
+void DoorDetectGraphics();
+
+// The foreground and background pieces of an ANSI colour, bright white on
+// black when the session does not allow colour.
+door::ColourPieces AnsiColour(int foreground, int background);
+
+namespace door {
+
+// Sends `bytes` to the caller unless the session is local.
+void SendToCaller(std::string_view bytes);
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_DISPLAY_H_

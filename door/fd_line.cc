@@ -1,0 +1,168 @@
+#include "door/fd_line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "door/tty_restore.h"
+
+namespace door {
+
+bool IsSocket(int fd) {
+  struct stat st {};
+  return fd >= 0 && fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+std::unique_ptr<FdLine> FdLine::Stdio(LineSettings settings) {
+  return std::unique_ptr<FdLine>(new FdLine(Kind::kStdio, STDIN_FILENO, STDOUT_FILENO, settings));
+}
+
+std::unique_ptr<FdLine> FdLine::Socket(int fd, LineSettings settings) {
+  if (!IsSocket(fd)) return nullptr;
+  return std::unique_ptr<FdLine>(new FdLine(Kind::kSocket, fd, fd, settings));
+}
+
+std::unique_ptr<FdLine> FdLine::Serial(const std::string& path, LineSettings settings) {
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  if (!isatty(fd)) {
+    close(fd);
+    return nullptr;
+  }
+  // Back to blocking writes; reads never block because they follow a poll.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  auto line = std::unique_ptr<FdLine>(new FdLine(Kind::kSerial, fd, fd, settings));
+  line->owns_fd_ = true;
+  return line;
+}
+
+FdLine::FdLine(Kind kind, int in_fd, int out_fd, LineSettings settings)
+    : kind_(kind),
+      in_fd_(in_fd),
+      out_fd_(out_fd),
+      input_(settings.telnet),
+      output_(settings.telnet, settings.utf8),
+      telnet_(settings.telnet) {}
+
+FdLine::~FdLine() {
+  Close();
+  if (owns_fd_) close(in_fd_);
+}
+
+bool FdLine::Open() {
+  if (open_) return true;
+  if (isatty(in_fd_) && SaveTerminal(in_fd_)) {
+    struct termios modes {};
+    tcgetattr(in_fd_, &modes);
+    cfmakeraw(&modes);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    if (kind_ == Kind::kSerial) {
+      // The speed stays as the BBS left it. CLOCAL keeps reads from waiting
+      // on the carrier (we watch DCD ourselves); no HUPCL, so leaving the door
+      // does not hang up a caller the BBS wants back; RTS/CTS handshake.
+      modes.c_cflag |= CLOCAL | CREAD | CRTSCTS;
+      modes.c_cflag &= ~HUPCL;
+    }
+    tcsetattr(in_fd_, TCSANOW, &modes);
+    raw_ = true;
+  }
+  open_ = true;
+  if (kind_ == Kind::kSerial) SetDtr(true);
+  if (telnet_) WriteAll(input_.Greeting());
+  return !lost_;
+}
+
+void FdLine::Close() {
+  if (!open_) return;
+  open_ = false;
+  if (raw_) {
+    tcdrain(out_fd_);
+    RestoreTerminal(in_fd_);
+    raw_ = false;
+  }
+}
+
+void FdLine::Purge() {
+  Fill();
+  keys_.clear();
+}
+
+void FdLine::Fill() {
+  if (lost_) return;
+  char buffer[512];
+  for (;;) {
+    struct pollfd p {in_fd_, POLLIN, 0};
+    int ready = poll(&p, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    if (!(p.revents & POLLIN)) {
+      // POLLHUP or POLLERR with nothing left to read: the caller is gone.
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) lost_ = true;
+      return;
+    }
+    ssize_t got = kind_ == Kind::kSocket ? recv(in_fd_, buffer, sizeof buffer, MSG_DONTWAIT)
+                                         : read(in_fd_, buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got <= 0) {
+      lost_ = true;  // end of stream, or EIO from a pseudo terminal whose master is gone
+      return;
+    }
+    std::string keys, replies;
+    input_.Take(std::string_view(buffer, static_cast<size_t>(got)), keys, replies);
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    if (!replies.empty()) WriteAll(replies);
+    if (static_cast<size_t>(got) < sizeof buffer) return;
+  }
+}
+
+int FdLine::ReadByte() {
+  if (keys_.empty()) Fill();
+  if (keys_.empty()) return -1;
+  auto byte = static_cast<uint8_t>(keys_.front());
+  keys_.pop_front();
+  return byte;
+}
+
+bool FdLine::CarrierLost() {
+  if (!lost_ && keys_.empty()) Fill();
+  if (!lost_ && kind_ == Kind::kSerial) {
+    int status = 0;
+    if (ioctl(in_fd_, TIOCMGET, &status) == 0 && !(status & TIOCM_CD)) lost_ = true;
+  }
+  return lost_;
+}
+
+void FdLine::SetDtr(bool on) {
+  if (kind_ != Kind::kSerial) return;
+  int bits = TIOCM_DTR;
+  ioctl(in_fd_, on ? TIOCMBIS : TIOCMBIC, &bits);
+}
+
+void FdLine::Send(std::string_view bytes) { WriteAll(output_.Apply(bytes)); }
+
+void FdLine::WriteAll(std::string_view bytes) {
+  while (!bytes.empty() && !lost_) {
+    ssize_t put = kind_ == Kind::kSocket ? send(out_fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL)
+                                         : write(out_fd_, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<size_t>(put));
+    } else if (put < 0 && errno == EINTR) {
+      continue;
+    } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Somebody left the descriptor non-blocking: wait until it drains.
+      struct pollfd p {out_fd_, POLLOUT, 0};
+      poll(&p, 1, 1000);
+    } else {
+      lost_ = true;  // EPIPE, ECONNRESET, EIO: the caller is gone
+    }
+  }
+}
+
+}  // namespace door

@@ -1,0 +1,61 @@
+// The process the door runs in: its environment, its end and its
+// replacement by the other program. Tests swap in a fake that records.
+#ifndef NOVADRIFT_DOOR_HOST_H_
+#define NOVADRIFT_DOOR_HOST_H_
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace door {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Value of an environment variable, if set.
+  virtual std::optional<std::string> GetEnv(const std::string& name) = 0;
+
+  // Ends the process with `code`, terminals restored (see tty_restore.h).
+  [[noreturn]] virtual void Exit(int code) = 0;
+
+  // Replaces the process with `path`, keeping open descriptors (the caller's
+  // line) and adding `env` to the environment. Returns only on failure, with
+  // errno set.
+  virtual void Exec(const std::string& path, const std::vector<std::string>& args,
+                    const std::map<std::string, std::string>& env) = 0;
+};
+
+class SystemHost : public Host {
+ public:
+  std::optional<std::string> GetEnv(const std::string& name) override;
+  [[noreturn]] void Exit(int code) override;
+  void Exec(const std::string& path, const std::vector<std::string>& args,
+            const std::map<std::string, std::string>& env) override;
+};
+
+// Thrown by FakeHost::Exit so a test can see the end of a session.
+struct FakeExit {
+  int code;
+};
+
+class FakeHost : public Host {
+ public:
+  std::map<std::string, std::string> env;
+  struct ExecCall {
+    std::string path;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+  };
+  std::vector<ExecCall> execs;
+
+  std::optional<std::string> GetEnv(const std::string& name) override;
+  [[noreturn]] void Exit(int code) override;
+  void Exec(const std::string& path, const std::vector<std::string>& args,
+            const std::map<std::string, std::string>& exec_env) override;
+};
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_HOST_H_

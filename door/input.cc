@@ -1,0 +1,290 @@
+#include "door/input.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "door/clock.h"
+#include "door/console.h"
+#include "door/display.h"
+#include "door/lifecycle.h"
+#include "door/line.h"
+#include "door/session.h"
+#include "door/signals.h"
+#include "door/status_bar.h"
+#include "door/wait.h"
+
+namespace door {
+namespace {
+
+SysopKeyHandler sysop_key_handler = nullptr;
+
+// Lines of a long answer that wrapped at the right margin. The line being
+// typed is the session's `inputText`.
+constexpr size_t kMaxWrappedLines = 20;
+
+struct InputCall {
+  int maxLength;
+  int echoForeground;
+  int echoBackground;
+  int autoEnter;
+  int echo;
+  int startColumn;
+  std::vector<std::string> wrapped;
+  size_t wrappedTotal = 0;
+
+  size_t AnswerLength() const { return wrappedTotal + door_session.inputText.size(); }
+};
+
+enum class KeyResult { kGoOn, kEnd, kReturnNow };
+
+bool CarrierDropped() {
+  DoorSession& s = door_session;
+  return HangupSignalled() || (s.line != nullptr && s.line->CarrierLost());
+}
+
+void Bell() { DoorPrint("", 15, 0, 0, 1, 0, 0, 0, 0, 0, 0); }
+
+void EraseLastCharacter(InputCall& call) {
+  DoorSession& s = door_session;
+  if (call.echo == 1) {
+    if (s.column > 1) {
+      --s.column;
+    } else if (s.row > 1) {
+      s.column = 80;
+      --s.row;
+    }
+    if (s.localDisplay == -1 && s.console != nullptr) {
+      s.console->SetCursor(s.row, s.column);
+      s.console->Write(" ");
+      s.console->SetCursor(s.row, s.column);
+    }
+    SendToCaller("\b \b");
+  }
+  s.inputText.pop_back();
+}
+
+void Backspace(InputCall& call) {
+  DoorSession& s = door_session;
+  if (!s.inputText.empty()) EraseLastCharacter(call);
+  if (s.inputText.empty() && !call.wrapped.empty()) {
+    // Back onto the line above, to go on erasing there.
+    s.inputText = call.wrapped.back();
+    call.wrapped.pop_back();
+    call.wrappedTotal -= s.inputText.size();
+    int length = static_cast<int>(s.inputText.size());
+    s.column = length + (call.wrapped.empty() ? call.startColumn : 1);
+    if (s.row > 1) --s.row;
+    DoorPrint("", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+}
+
+// Moves the last word of a line that reached the right margin to the next
+// row. A line without a blank stays where it is.
+void WrapLine(InputCall& call) {
+  DoorSession& s = door_session;
+  size_t blank = s.inputText.rfind(' ');
+  if (blank == std::string::npos) return;
+  std::string word = s.inputText.substr(blank + 1);
+  call.wrapped.push_back(s.inputText.substr(0, blank + 1));
+  call.wrappedTotal += blank + 1;
+  s.column -= static_cast<int>(word.size());
+  DoorPrint(std::string(word.size(), ' '), call.echoForeground, call.echoBackground, 0, 0, 0, 0, 1, 0, 0, 0);
+  s.echoBusy = 1;
+  DoorPrint(word, call.echoForeground, call.echoBackground, 0, 0, 0, 0, 0, 0, 0, 0);
+  s.inputText = word;
+}
+
+KeyResult PrintableKey(InputCall& call, char key) {
+  DoorSession& s = door_session;
+  s.lastKeyTime = SecondsOfDay();
+  bool full = call.maxLength > 0 && call.autoEnter == 0 && call.AnswerLength() >= static_cast<size_t>(call.maxLength);
+  // The store of wrapped lines is full: a key that would wrap once more is
+  // refused rather than lost.
+  bool would_wrap = call.echo == 1 && s.column + 1 > 79 &&
+                    (s.inputText + key).find(' ') != std::string::npos;
+  if (full || (would_wrap && call.wrapped.size() >= kMaxWrappedLines)) {
+    Bell();
+    return KeyResult::kGoOn;
+  }
+  if (call.echo == 1) {
+    s.echoBusy = 1;
+    DoorPrint(std::string(1, key), call.echoForeground, call.echoBackground, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+  s.inputText.push_back(key);
+  if (s.column > 79) WrapLine(call);
+  if (call.maxLength > 0 && call.autoEnter == 1 && call.AnswerLength() >= static_cast<size_t>(call.maxLength)) {
+    return KeyResult::kEnd;
+  }
+  return KeyResult::kGoOn;
+}
+
+KeyResult HandleKey(InputCall& call, const std::string& key, bool local) {
+  DoorSession& s = door_session;
+  auto first = static_cast<uint8_t>(key[0]);
+  bool extended = local && first == 0 && key.size() > 1;
+  if (local) s.lastKeyTime = SecondsOfDay();
+  if (!extended && first == 8) {
+    Backspace(call);
+    return KeyResult::kGoOn;
+  }
+  if (!extended && first == 13) return KeyResult::kEnd;
+  if (!extended && first > 31) {
+    return first > 127 ? KeyResult::kGoOn : PrintableKey(call, static_cast<char>(first));
+  }
+  if (local) {
+    DoorKeyCode(key);
+    if (sysop_key_handler != nullptr && sysop_key_handler(key)) return KeyResult::kReturnNow;
+  }
+  return KeyResult::kGoOn;
+}
+
+}  // namespace
+
+int32_t ElapsedSeconds(int32_t from, int32_t to) {
+  int32_t elapsed = to - from;
+  return elapsed < 0 ? elapsed + 86400 : elapsed;
+}
+
+void SetSysopKeyHandler(SysopKeyHandler handler) { sysop_key_handler = handler; }
+
+}  // namespace door
+
+using namespace door;
+
+int32_t SecondsOfDay() { return SecondsOfDayOf(door_session.clock->Now()); }
+
+void DoorKeyCode(const std::string& key) {
+  int low = key.empty() ? 0 : static_cast<uint8_t>(key[0]);
+  int high = key.size() < 2 ? 0 : static_cast<uint8_t>(key[1]);
+  door_session.keyCode = static_cast<int16_t>(low | (high << 8));
+}
+
+void DoorCheckTime(int32_t& lastKeyTime) {
+  DoorSession& s = door_session;
+  int32_t now = SecondsOfDay();
+  if (lastKeyTime < 1) lastKeyTime = now;
+  int32_t elapsed = ElapsedSeconds(lastKeyTime, now);
+  if (s.keyTimeout < 60) s.keyTimeout = 300;
+  if (elapsed > s.keyTimeout) {
+    DoorNewLine(2);
+    DoorPrint("Keyboard timeout after " + std::to_string(s.keyTimeout / 60) + "." +
+                  std::to_string(s.keyTimeout % 60 * 100 / 60) + " minutes . . .",
+              12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    DoorDelay(3);
+    DoorExit("Y");
+  }
+  if (s.minutesLeft > 1) {
+    if (s.localDisplay == -1 && s.console != nullptr) s.console->SetCursor(s.row, s.column);
+    // After a minute or two of silence the line is looked at again: a caller
+    // who is gone is let go, a caller still there keeps the line.
+    bool quiet = (elapsed >= 50 && elapsed <= 55) || (elapsed >= 110 && elapsed <= 115);
+    if (quiet && s.localMode != 1 && s.line != nullptr) {
+      if (CarrierDropped()) DoorCarrierLost();
+      s.localMode = 0;
+    }
+    return;
+  }
+  DoorNewLine(1);
+  DoorPrint("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  DoorExit("Y");
+}
+
+void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int echoBackground, int autoEnter,
+               const std::string& prompt, int promptForeground, int promptBackground, int promptRow,
+               int promptColumn, int echo) {
+  DoorSession& s = door_session;
+  if (s.console != nullptr) s.console->ShowCursor(true);
+  s.inputText = "";
+  int32_t start = SecondsOfDay();
+  s.lastKeyTime = start;
+  InputCall call{maxLength, echoForeground, echoBackground, autoEnter, echo, s.column, {}, 0};
+  DoorPrint(prompt, promptForeground, promptBackground, 0, 0, promptRow, promptColumn, 0, 0, 0, 1);
+  call.startColumn = s.column;
+  int32_t limit = std::abs(timeoutSeconds);
+  int32_t status_slot = start / 30;
+
+  for (;;) {
+    DoorCheckTime(s.lastKeyTime);
+    int32_t now = SecondsOfDay();
+    if (now / 30 != status_slot) {
+      status_slot = now / 30;
+      DoorStatusLine();
+    }
+
+    int remote = -1;
+    if (s.localMode != 1) {
+      if (CarrierDropped()) DoorCarrierLost();
+      if (s.line != nullptr) remote = s.line->ReadByte();
+      if (remote == '*' && s.useFossil == 1) remote = -1;
+      if (remote == 0) remote = -1;
+    }
+    if (s.sessionOpen == 0 && s.carrierGone == 1) return;
+    std::string local = s.console != nullptr ? s.console->ReadKey() : "";
+
+    KeyResult result = KeyResult::kGoOn;
+    if (remote >= 0) result = HandleKey(call, std::string(1, static_cast<char>(remote)), false);
+    if (result == KeyResult::kGoOn && !local.empty()) result = HandleKey(call, local, true);
+    if (result == KeyResult::kReturnNow) return;
+    if (result == KeyResult::kEnd) break;
+
+    if (timeoutSeconds != 0 && ElapsedSeconds(start, SecondsOfDay()) > limit) {
+      s.inputText = "-1";
+      return;
+    }
+    if (remote < 0 && local.empty()) WaitForInput(1000);
+  }
+
+  if (s.skipNewLine == 1) {
+    s.skipNewLine = 0;
+  } else {
+    DoorNewLine(1);
+  }
+  std::string answer;
+  for (const std::string& line : call.wrapped) answer += line;
+  s.inputText = answer + s.inputText;
+}
+
+void DoorPause() {
+  DoorSession& s = door_session;
+  if (s.row == 23) DoorNewLine(1);
+  int row = s.row;
+  int column = s.column;
+  if (s.ansi == -1) {
+    DoorClearToEol(23, 1, 0);
+    DoorPrint(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  } else {
+    if (s.row < 23) DoorNewLine(1);
+    DoorPrint(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+  s.skipNewLine = 1;
+  DoorInput(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  if (s.ansi == -1) {
+    DoorClearToEol(23, 1, 0);
+    s.row = row;
+    s.column = column;
+  }
+}
+
+void DoorPauseOrExit() {
+  DoorSession& s = door_session;
+  if (s.row == 23) {
+    DoorNewLine(1);
+  } else {
+    DoorClearToEol(23, 1, 0);
+  }
+  int row = s.row;
+  int column = s.column;
+  if (s.ansi == -1) {
+    DoorPrint(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  } else {
+    if (s.row < 23) DoorNewLine(1);
+    DoorPrint(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  }
+  s.skipNewLine = 1;
+  DoorInput(1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  if (s.ansi == -1) {
+    DoorClearToEol(23, 1, 0);
+    s.row = row;
+    s.column = column;
+  }
+}

@@ -1,0 +1,57 @@
+// Line input from both keyboards at once, the caller's and the sysop's,
+// with echo, word wrap at the right margin, and the clock watched all along:
+// the answer's own time-out, the caller's inactivity limit and time left.
+#ifndef NOVADRIFT_DOOR_INPUT_H_
+#define NOVADRIFT_DOOR_INPUT_H_
+
+#include <cstdint>
+#include <string>
+
+// Prints `prompt` at (`promptRow`, `promptColumn`) (0: where the cursor is)
+// and reads an answer into the session's `inputText`:
+// - `maxLength` 0: no limit; otherwise with `autoEnter` 1 the call ends when
+//   the answer reaches that length, with 0 further keys are refused with a
+//   bell until ENTER;
+// - `timeoutSeconds` non-zero: after that many seconds (its absolute value)
+//   the answer is "-1", returned at once without a new line;
+// - `echo` 1 shows typed keys in `echoForeground` on `echoBackground`.
+// Lines longer than the screen wrap at the last blank (up to 20 times).
+// Never returns once the caller is gone, idle too long or out of time.
+void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int echoBackground, int autoEnter,
+               const std::string& prompt, int promptForeground, int promptBackground, int promptRow,
+               int promptColumn, int echo);
+
+// Once per pass of DoorInput: ends the session when the caller has been idle
+// longer than `keyTimeout` or has no time left. `lastKeyTime` below 1 is
+// set to now.
+void DoorCheckTime(int32_t& lastKeyTime);
+
+// " Press (ENTER) to Continue " on row 23, and waits for ENTER.
+void DoorPause();
+
+// " Press (ENTER) to Continue or (E) to Exit ": one key, left in `inputText`.
+void DoorPauseOrExit();
+
+// `keyCode` = the first two bytes of `key` as a little-endian number: a
+// plain key gives its code, an extended key (0, scan code) scan code x 256.
+void DoorKeyCode(const std::string& key);
+
+// Hours x 3600 + minutes x 60 + seconds of the session clock.
+int32_t SecondsOfDay();
+
+namespace door {
+
+// Seconds from `from` to `to` (both seconds of day); a call that spans
+// midnight adds a day to the difference.
+int32_t ElapsedSeconds(int32_t from, int32_t to);
+
+// The sysop's keys during input (the status bar keys, chat, shell, ...).
+// Called with every local key that is not stored in the answer; `keyCode`
+// is already set. Returns true when DoorInput must end at once (for example
+// Esc during a chat). Null until the sysop console is installed.
+using SysopKeyHandler = bool (*)(const std::string& key);
+void SetSysopKeyHandler(SysopKeyHandler handler);
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_INPUT_H_

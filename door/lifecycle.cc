@@ -1,0 +1,111 @@
+#include "door/lifecycle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "door/clock.h"
+#include "door/console.h"
+#include "door/display.h"
+#include "door/host.h"
+#include "door/line.h"
+#include "door/session.h"
+#include "door/tty_restore.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A plain-terminal line centred by hand: blanks in front, as wide as the
+// upper-cased wording (cut to 78) leaves room for.
+void PrintIndented(const std::string& text, const std::string& measure, int foreground) {
+  int width = static_cast<int>(std::min<size_t>(measure.size(), 78));
+  DoorPrint(std::string(static_cast<size_t>((80 - width) / 2), ' ') + text, foreground, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+void SayGoodbye() {
+  DoorSession& s = door_session;
+  DoorNewLine(1);
+  if (s.ansi == -1) {
+    DoorPrint("Thank you for using ^" + s.doorTitle + "^", 14, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+  } else {
+    PrintIndented("Thank you for using " + s.doorTitle, "Thank YOU FOR USING " + s.doorTitle, 14);
+    DoorNewLine(1);
+  }
+  DoorNewLine(1);
+  std::string bbs = Trim(s.bbsName);
+  if (s.ansi == -1) {
+    DoorPrint("Please wait while |" + bbs + "| reloads.", 11, 0, 0, 0, 0, 0, 0, 1, 0, 1);
+  } else {
+    PrintIndented("Please wait while " + bbs + " reloads.", "PLEASE WAIT WHILE " + bbs + " RELOADS.", 11);
+  }
+  DoorPrint(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+}  // namespace
+
+void DoorDelay(int units) {
+  if (units <= 0) return;
+  door_session.clock->Sleep(units * 18 * 1000 * 10 / 182);
+}
+
+void DoorExit(const std::string& mode) {
+  DoorSession& s = door_session;
+  std::string upper = Upper(mode);
+  int exit_code = 0;
+  if (s.localMode == 1 && s.line == nullptr) {
+    DoorNewLine(1);
+    DoorPrint("Returning you to DOS", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  } else {
+    if (upper == "Y") SayGoodbye();
+    if (upper == "G") s.hangUp = 1;
+    if (s.hangUp == 1) {
+      exit_code = 62;
+      DoorNewLine(1);
+      DoorPrint("Minutes Used:" + std::string(s.minutesUsed < 0 ? "" : " ") + std::to_string(s.minutesUsed), 11, 0, 0,
+                0, 0, 0, 1, 0, 0, 0);
+      DoorNewLine(1);
+      DoorPrint("Thanks for calling, " + s.firstName + "!", 10, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+      if (s.localMode != 1 && s.line != nullptr) {
+        DoorDelay(2);
+        s.line->SetDtr(false);
+        DoorDelay(2);
+        s.line->SetDtr(true);
+        DoorDelay(2);
+        s.line->Send("ATH1\r\n");
+        DoorDelay(2);
+      }
+    }
+  }
+  if (s.line != nullptr) s.line->Close();
+  if (s.console != nullptr) s.console->Detach();
+  s.host->Exit(exit_code);
+  std::abort();  // not reached: Exit ends the process
+}
+
+void DoorCarrierLost() {
+  DoorSession& s = door_session;
+  if (s.sessionOpen == 1) {
+    if (s.localDisplay == -1 && s.console != nullptr) {
+      // Only the sysop sees this: the caller is gone.
+      s.localMode = 1;
+      int black = 0;
+      DoorClearScreen(black);
+      DoorPrint("Carrier lost ...", 12, 0, 0, 0, 10, 20, 0, 0, 0, 0);
+      DoorPrint(" Loading " + s.bbsName, 11, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    }
+    DoorExit("N");
+  }
+  s.carrierGone = 1;
+  s.localMode = 1;
+  if (s.line != nullptr) s.line->Close();
+}

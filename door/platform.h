@@ -1,0 +1,42 @@
+// The Linux world a real session runs in: the system clock and process,
+// the caller's line the command line asks for, and the sysop's terminal.
+#ifndef NOVADRIFT_DOOR_PLATFORM_H_
+#define NOVADRIFT_DOOR_PLATFORM_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/clock.h"
+#include "door/console.h"
+#include "door/host.h"
+#include "door/line.h"
+#include "door/line_options.h"
+
+namespace door {
+
+// Owns the real implementations behind the session's seams.
+struct Platform {
+  SystemClock clock;
+  SystemHost host;
+  Console console{&clock};
+  std::unique_ptr<Line> line;
+};
+
+// Creates the process's platform once and points the session at its clock,
+// host and console; installs the signal handlers. The line comes later
+// (OpenCallerLine), once the drop file has said where the caller is.
+Platform& InstallPlatform();
+
+// Opens the caller's line (see MakeCallerLine) and points the session at
+// it, then attaches the sysop's terminal: in local mode standard input and
+// output, else the controlling terminal when it is not the caller's line.
+// Returns false when the line cannot be used; the session is then local.
+bool OpenCallerLine(const LineOptions& options, bool local, int com_port, int socket_fd = -1);
+
+// The program's arguments as words.
+std::vector<std::string> ArgumentWords(int argc, char** argv);
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_PLATFORM_H_

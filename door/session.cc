@@ -1,0 +1,3 @@
+#include "door/session.h"
+
+DoorSession door_session;

@@ -1,0 +1,46 @@
+// Draws the local screen model on the sysop's Linux terminal (UTF-8,
+// ANSI colours), sending only the cells that changed since the last draw.
+#ifndef NOVADRIFT_DOOR_TERMINAL_VIEW_H_
+#define NOVADRIFT_DOOR_TERMINAL_VIEW_H_
+
+#include <string>
+
+#include "door/screen.h"
+
+namespace door {
+
+class TerminalView {
+ public:
+  // Bytes that prepare the terminal: alternate screen, clear, cursor home.
+  static std::string Begin();
+  // Bytes that give the terminal back: colours reset, cursor shown, main
+  // screen back.
+  static std::string End();
+
+  // The bytes that bring the terminal from what was drawn last to `screen`:
+  // changed cells (characters translated from CP437 to UTF-8, the attribute
+  // as SGR: PC colours mapped to ANSI order, bright foregrounds as 90-97,
+  // blink as 5), then the cursor position and visibility. The first call
+  // draws everything. Empty when nothing changed.
+  std::string Render(const Screen& screen);
+
+  // Forgets what was drawn, so the next Render draws everything.
+  void Invalidate();
+
+ private:
+  void MoveTo(int row, int column, std::string& out);
+  void UseAttribute(Attribute attr, std::string& out);
+
+  Screen drawn_;        // what the terminal shows, as of the last Render
+  bool valid_ = false;  // false: the terminal's contents are unknown
+  // Where the terminal's cursor is (0: unknown) and which colours it writes
+  // in, while a Render is sending cells.
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
+  Attribute pen_ = 0x07;
+  bool pen_known_ = false;
+};
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_TERMINAL_VIEW_H_

@@ -1,0 +1,16 @@
+// Waiting without burning the processor: the session sleeps in poll() on
+// the caller's line, the sysop's keyboard and the signal pipe until one of
+// them has something or the time is up.
+#ifndef NOVADRIFT_DOOR_WAIT_H_
+#define NOVADRIFT_DOOR_WAIT_H_
+
+namespace door {
+
+// Waits at most `max_ms` milliseconds for a key from either side or a
+// signal. Returns at once when a key is already buffered. When nothing can
+// be waited on (test fakes), the session clock is asked to sleep instead.
+void WaitForInput(int max_ms);
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_WAIT_H_
