@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs the Debian packages Nova Drift needs to build and test, if any
+# are missing. Runs apt-get as root (through sudo when not root).
+set -e
+packages="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pyte"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq $missing

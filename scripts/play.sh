@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs what is missing, builds, seeds a game folder from data/ (an
+# existing one is left alone) and starts a local game in it.
+set -e
+cd "$(dirname "$0")/.."
+sh scripts/install-deps.sh
+sh scripts/build.sh
+nd1="$(pwd)/build/nd1"
+folder="${ND_GAME_FOLDER:-game-folder}"
+if [ ! -d "$folder" ]; then
+  mkdir -p "$folder"
+  cp -n data/* "$folder"/
+fi
+cd "$folder"
+exec "$nd1" LOCAL

@@ -1,0 +1,215 @@
+"""The door kit as a caller meets it, over a socket and under a pseudo terminal."""
+
+import os
+import termios
+import time
+import unittest
+
+from caller import Caller, LocalSession, program
+
+DRIVER = program("door_driver")
+
+
+class DriverTest(unittest.TestCase):
+    mode = "socket"
+
+    def start(self, *args, **kwargs):
+        caller = Caller([DRIVER] + list(args), mode=self.mode, **kwargs)
+        self.addCleanup(caller.stop)
+        caller.wait_text("Say:")
+        return caller
+
+    def answer(self, caller, text):
+        caller.type(text + "\r")
+        caller.wait_text("You said: [%s]" % text)
+
+
+class SocketTest(DriverTest):
+    def test_markup_colours_at_their_cells(self):
+        c = self.start()
+        self.assertEqual("Nova Drift test screen", c.row(2)[4:])
+        nova, drift, screen = c.cell(2, 5), c.cell(2, 10), c.cell(2, 22)
+        self.assertEqual(("brown", True), (nova.fg, nova.bold))      # yellow
+        self.assertEqual(("red", True), (drift.fg, drift.bold))      # bright red
+        self.assertEqual(("cyan", True), (screen.fg, screen.bold))   # bright cyan
+        self.assertEqual(("white", True), (c.cell(2, 9).fg, c.cell(2, 9).bold))
+        dark = c.cell(3, 5)
+        self.assertEqual(("Dark yellow and green", "brown", False), (c.row(3)[4:], dark.fg, dark.bold))
+        self.assertEqual("╔══╗ box", c.row(4)[4:])
+
+    def test_echo_and_answer(self):
+        c = self.start()
+        self.answer(c, "hello there")
+        row, _ = c.find("Say: hello there")
+        self.assertEqual(("white", True), (c.cell(row, 6).fg, c.cell(row, 6).bold))
+
+    def test_backspace_erases_on_screen(self):
+        c = self.start()
+        c.type("abcd\b\bXY\r")
+        c.wait_text("You said: [abXY]")
+        self.assertIsNotNone(c.find("Say: abXY"))
+
+    def test_long_answer_wraps_at_the_last_blank(self):
+        c = self.start()
+        words = ("alpha beta gamma delta " * 5).strip()
+        c.type(words + "\r")
+        c.wait_text("You said: [")
+        row, _ = c.find("Say: alpha")
+        first, second = c.row(row), c.row(row + 1)
+        self.assertLessEqual(len(first), 79)
+        self.assertTrue(first.endswith(("alpha", "beta", "gamma", "delta")), first)
+        self.assertEqual(words, (first[5:] + " " + second).strip())
+
+    def test_backspace_climbs_back_to_the_wrapped_row(self):
+        c = self.start()
+        c.type("x" * 60 + " " + "y" * 15)   # wraps: 15 y's on the next row
+        c.settle()
+        c.type("\b" * 16 + "Z\r")
+        c.wait_text("You said: [%s]" % ("x" * 60 + "Z"))
+        self.assertIsNotNone(c.find("Say: " + "x" * 60 + "Z"))
+
+    def test_time_out_answers_minus_one(self):
+        c = Caller([DRIVER, "--timeout=2"])
+        self.addCleanup(c.stop)
+        c.wait_text("Say:")
+        started = time.monotonic()
+        c.wait_text("Timed out", timeout=6)
+        self.assertGreaterEqual(time.monotonic() - started, 1.5)
+        self.assertEqual(0, c.wait_exit())
+
+    def test_hang_up_ends_the_door_within_a_second(self):
+        c = self.start()
+        c.hang_up()
+        started = time.monotonic()
+        self.assertEqual(0, c.wait_exit(timeout=3))
+        self.assertLess(time.monotonic() - started, 1.0)
+
+    def test_quit_says_goodbye(self):
+        c = self.start()
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        c.settle(0.1)
+        self.assertIsNotNone(c.find("Thank you for using Nova Drift"))
+        self.assertIsNotNone(c.find("Please wait while Test BBS reloads."))
+
+
+class TelnetTest(DriverTest):
+    def test_door_greets_with_its_options(self):
+        c = self.start()
+        self.assertIn((251, 1), c.telnet_commands)   # WILL ECHO
+        self.assertIn((251, 3), c.telnet_commands)   # WILL SUPPRESS-GO-AHEAD
+
+    def test_negotiation_and_enter_forms_never_reach_the_game(self):
+        c = self.start()
+        c.send(bytes([255, 253, 1, 255, 251, 24, 255, 250, 24, 0]) + b"xterm" + bytes([255, 240]))
+        c.send(b"ab\r\n")
+        c.wait_text("You said: [ab]")
+        c.send(b"cd\r\x00")
+        c.wait_text("You said: [cd]")
+        c.send(b"ef\n")
+        c.wait_text("You said: [ef]")
+        self.assertIn((254, 24), c.telnet_commands)   # DONT TERMINAL-TYPE
+
+    def test_keys_arrive_once(self):
+        c = self.start()
+        self.answer(c, "first")
+        c.send(b"keys\r\n")
+        c.settle()
+        c.send(bytes([255, 255]) + b"\r\n" + bytes([13, 0, 127, 255, 241]) + b"q")
+        c.wait_text("K255 K13 K13 K8")
+        self.assertNotIn("K10", c.dump())
+        self.assertNotIn("K0", c.dump())
+
+
+class PlainSocketTest(DriverTest):
+    def test_telnet_off_passes_255(self):
+        c = self.start("--no-telnet", telnet=False)
+        c.send(b"keys\r")
+        c.settle()
+        c.send(bytes([255, 255]) + b"q")
+        c.wait_text("K255 K255")
+        self.assertEqual([], c.telnet_commands)
+
+
+class PtyTest(DriverTest):
+    mode = "pty"
+
+    def test_raw_mode_for_the_session_and_restored_after(self):
+        c = self.start()
+        during = termios.tcgetattr(c.slave)
+        self.assertFalse(during[3] & termios.ICANON)
+        self.assertFalse(during[3] & termios.ECHO)
+        self.answer(c, "one two")
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
+
+    def test_markup_and_wrap_under_a_pty(self):
+        c = self.start()
+        self.assertEqual(("brown", True), (c.cell(2, 5).fg, c.cell(2, 5).bold))
+        words = ("one two three four five six " * 4).strip()
+        c.type(words + "\r")
+        c.wait_text("You said: [")
+        row, _ = c.find("Say: one")
+        self.assertEqual(words, (c.row(row)[5:] + " " + c.row(row + 1)).strip())
+
+    def test_hang_up_restores_the_terminal(self):
+        c = self.start()
+        c.proc.send_signal(1)  # SIGHUP, as a BBS does when the caller drops
+        started = time.monotonic()
+        self.assertEqual(0, c.wait_exit(timeout=3))
+        self.assertLess(time.monotonic() - started, 1.0)
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
+
+    def test_terminate_restores_the_terminal(self):
+        c = self.start()
+        c.proc.terminate()
+        c.wait_exit(timeout=3)
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
+
+    def test_crash_restores_the_terminal(self):
+        c = self.start()
+        c.proc.send_signal(11)  # SIGSEGV
+        self.assertLess(c.wait_exit(timeout=3), 0)
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
+
+
+class SysopTerminalTest(unittest.TestCase):
+    def test_remote_call_is_mirrored_on_the_sysop_terminal(self):
+        c = Caller([DRIVER], sysop=True)
+        self.addCleanup(c.stop)
+        c.wait_text("Say:")
+        c.sysop.wait_text("╔══╗ box")
+        self.assertEqual(c.row(2), c.sysop.row(2))
+        self.assertEqual(("brown", True), (c.sysop.cell(2, 5).fg, c.sysop.cell(2, 5).bold))
+        self.assertEqual(("red", True), (c.sysop.cell(2, 10).fg, c.sysop.cell(2, 10).bold))
+        # The sysop types into the caller's answer.
+        c.sysop.type("sysop")
+        c.wait_text("Say: sysop")
+        c.type(" here\r")
+        c.wait_text("You said: [sysop here]")
+        c.sysop.wait_text("You said: [sysop here]")
+
+    def test_local_session_draws_the_screen_and_reads_the_keyboard(self):
+        t = LocalSession([DRIVER, "--local"])
+        self.addCleanup(t.stop)
+        t.wait_text("Say:")
+        self.assertEqual("╔══╗ box", t.row(4)[4:])
+        self.assertEqual(("brown", True), (t.cell(2, 5).fg, t.cell(2, 5).bold))
+        self.assertEqual(("brown", False), (t.cell(3, 5).fg, t.cell(3, 5).bold))
+        t.type("local words\r")
+        t.wait_text("You said: [local words]")
+        t.type("quit\r")
+        self.assertEqual(0, t.wait_exit())
+        self.assertEqual(t.modes_before, termios.tcgetattr(t.slave))
+
+
+class FossilTest(DriverTest):
+    def test_star_dropped_only_with_fd(self):
+        c = self.start("--fossil")
+        c.type("a*b\r")
+        c.wait_text("You said: [ab]")
+
+
+if __name__ == "__main__":
+    unittest.main()
