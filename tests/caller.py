@@ -168,7 +168,8 @@ class Caller(Terminal):
 
     mode "socket": the caller is on an inherited socket (telnet on by default);
     mode "pty": the caller is on the door's standard input and output, a
-    pseudo terminal. With `sysop` (socket mode) the door also gets a
+    pseudo terminal; mode "serial": the door opens a pseudo terminal by its
+    path as its serial port. With `sysop` (socket mode) the door also gets a
     controlling terminal of its own, read as `self.sysop` (UTF-8).
     """
 
@@ -204,6 +205,16 @@ class Caller(Terminal):
             super().__init__(master, telnet=bool(telnet), rows=rows, answer_dsr=answer_dsr)
             self.proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=subprocess.PIPE, cwd=cwd,
                                          env=full_env, start_new_session=True)
+        elif mode == "serial":
+            # A pseudo terminal stands in for the modem's serial device: the
+            # door opens it by its path as COM port 1.
+            master, slave = os.openpty()
+            self.slave = slave
+            self.modes_before = termios.tcgetattr(slave)
+            argv = list(argv) + ["--serial", "--com1=" + os.ttyname(slave)]
+            super().__init__(master, telnet=bool(telnet), rows=rows, answer_dsr=answer_dsr)
+            self.proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.PIPE, cwd=cwd, env=full_env, start_new_session=True)
         else:
             raise ValueError(mode)
 

@@ -204,6 +204,19 @@ class SysopTerminalTest(unittest.TestCase):
         self.assertEqual(t.modes_before, termios.tcgetattr(t.slave))
 
 
+class SerialTest(DriverTest):
+    mode = "serial"
+
+    def test_the_named_device_is_the_line_in_raw_mode(self):
+        c = self.start()
+        self.assertEqual("Nova Drift test screen", c.row(2)[4:])
+        self.assertFalse(termios.tcgetattr(c.slave)[3] & termios.ICANON)
+        self.answer(c, "over the modem")
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
+
+
 class FossilTest(DriverTest):
     def test_star_dropped_only_with_fd(self):
         c = self.start("--fossil")
