@@ -153,6 +153,13 @@ class PtyTest(DriverTest):
         row, _ = c.find("Say: one")
         self.assertEqual(words, (c.row(row)[5:] + " " + c.row(row + 1)).strip())
 
+    def test_closing_the_pty_ends_the_door(self):
+        c = self.start()
+        c.hang_up()
+        started = time.monotonic()
+        self.assertEqual(0, c.wait_exit(timeout=3))
+        self.assertLess(time.monotonic() - started, 1.0)
+
     def test_hang_up_restores_the_terminal(self):
         c = self.start()
         c.proc.send_signal(1)  # SIGHUP, as a BBS does when the caller drops
