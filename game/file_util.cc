@@ -1,0 +1,255 @@
+#include "game/file_util.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "game/line_file.h"
+
+namespace game {
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsDirectory(const std::string& dir) {
+  struct stat st;
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The status for a failed open of a file in `dir`: a missing folder is told
+// apart from a missing file.
+Status OpenError(int err, const std::string& dir, std::string_view name) {
+  if (err == ENOENT && !IsDirectory(dir)) {
+    return Status::Error(ErrorCode::kPathNotFound, dir);
+  }
+  return Status::FromErrno(err, std::string(name));
+}
+
+Status WriteAll(int fd, std::string_view data, std::string_view name) {
+  while (!data.empty()) {
+    ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Status::FromErrno(errno, std::string(name));
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return Status::Ok();
+}
+
+// Writes a complete file under `name`, flushed to disk before it returns.
+// On failure the partial file is removed.
+Status WriteFlushed(const std::string& dir, const std::string& name, std::string_view data) {
+  std::string path = JoinPath(dir, name);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return OpenError(errno, dir, name);
+  Status s = WriteAll(fd, data, name);
+  if (s.ok() && fdatasync(fd) != 0) s = Status::FromErrno(errno, name);
+  if (close(fd) != 0 && s.ok()) s = Status::FromErrno(errno, name);
+  if (!s.ok()) unlink(path.c_str());
+  return s;
+}
+
+Status SyncDirectory(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return OpenError(errno, dir, dir);
+  Status s;
+  if (fsync(fd) != 0) s = Status::FromErrno(errno, dir);
+  close(fd);
+  return s;
+}
+
+Status Rename(const std::string& dir, const std::string& from, const std::string& to) {
+  if (rename(JoinPath(dir, from).c_str(), JoinPath(dir, to).c_str()) != 0) {
+    return Status::FromErrno(errno, to);
+  }
+  return Status::Ok();
+}
+
+// The name a new file is stored under: the existing spelling if there is one.
+std::string TargetName(const std::string& dir, std::string_view name) {
+  std::string actual;
+  if (FindFile(dir, name, &actual)) return actual;
+  return std::string(name);
+}
+
+}  // namespace
+
+std::string JoinPath(const std::string& dir, std::string_view name) {
+  std::string path = dir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+bool FindFile(const std::string& dir, std::string_view name, std::string* actual) {
+  struct stat st;
+  if (stat(JoinPath(dir, name).c_str(), &st) == 0) {
+    *actual = std::string(name);
+    return true;
+  }
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return false;
+  bool found = false;
+  while (struct dirent* e = readdir(d)) {
+    if (EqualNoCase(e->d_name, name)) {
+      *actual = e->d_name;
+      found = true;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+bool FileExists(const std::string& dir, std::string_view name) {
+  std::string actual;
+  return FindFile(dir, name, &actual);
+}
+
+Status ReadWholeFile(const std::string& dir, std::string_view name, std::string* contents) {
+  std::string actual;
+  if (!FindFile(dir, name, &actual)) return OpenError(ENOENT, dir, name);
+  int fd = open(JoinPath(dir, actual).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return OpenError(errno, dir, name);
+  contents->clear();
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) contents->reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  Status s;
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      s = Status::FromErrno(errno, std::string(name));
+      break;
+    }
+    if (n == 0) break;
+    contents->append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return s;
+}
+
+Status RemoveFile(const std::string& dir, std::string_view name) {
+  std::string actual;
+  if (!FindFile(dir, name, &actual)) return Status::Ok();
+  if (unlink(JoinPath(dir, actual).c_str()) != 0 && errno != ENOENT) {
+    return Status::FromErrno(errno, actual);
+  }
+  return Status::Ok();
+}
+
+Status CreateExclusive(const std::string& dir, std::string_view name, std::string_view contents) {
+  std::string actual;
+  if (FindFile(dir, name, &actual)) {
+    return Status::Error(ErrorCode::kFileAlreadyExists, actual);
+  }
+  std::string path = JoinPath(dir, name);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return OpenError(errno, dir, name);
+  Status s = WriteAll(fd, contents, name);
+  if (s.ok() && fdatasync(fd) != 0) s = Status::FromErrno(errno, std::string(name));
+  if (close(fd) != 0 && s.ok()) s = Status::FromErrno(errno, std::string(name));
+  if (!s.ok()) unlink(path.c_str());
+  return s;
+}
+
+DirectoryLock::~DirectoryLock() { Release(); }
+
+Status DirectoryLock::Acquire(const std::string& dir) {
+  Release();
+  int fd = open(JoinPath(dir, kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return OpenError(errno, dir, kLockFileName);
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      int err = errno;
+      close(fd);
+      return Status::FromErrno(err, kLockFileName);
+    }
+  }
+  fd_ = fd;
+  Status s = RecoverInterruptedCommit(dir);
+  if (!s.ok()) Release();
+  return s;
+}
+
+void DirectoryLock::Release() {
+  if (fd_ >= 0) {
+    close(fd_);  // drops the flock
+    fd_ = -1;
+  }
+}
+
+Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& updates) {
+  struct Step {
+    std::string temp;
+    std::string target;
+  };
+  std::vector<Step> steps;
+  steps.reserve(updates.size());
+  for (const FileUpdate& u : updates) {
+    std::string target = TargetName(dir, u.name);
+    std::string temp = u.tempName.empty() ? target + ".new" : u.tempName;
+    Status s = WriteFlushed(dir, temp, u.contents);
+    if (!s.ok()) {
+      for (const Step& done : steps) unlink(JoinPath(dir, done.temp).c_str());
+      return s;
+    }
+    steps.push_back({std::move(temp), std::move(target)});
+  }
+  if (steps.size() == 1) {
+    Status s = Rename(dir, steps[0].temp, steps[0].target);
+    return s.ok() ? SyncDirectory(dir) : s;
+  }
+  std::string journal;
+  for (const Step& step : steps) journal += step.temp + "\r\n" + step.target + "\r\n";
+  const std::string journal_temp = std::string(kJournalFileName) + ".new";
+  Status s = WriteFlushed(dir, journal_temp, journal);
+  if (s.ok()) s = Rename(dir, journal_temp, kJournalFileName);
+  if (s.ok()) s = SyncDirectory(dir);  // the moment of commit
+  if (!s.ok()) {
+    for (const Step& step : steps) unlink(JoinPath(dir, step.temp).c_str());
+    unlink(JoinPath(dir, journal_temp).c_str());
+    return s;
+  }
+  return RecoverInterruptedCommit(dir);
+}
+
+Status RecoverInterruptedCommit(const std::string& dir) {
+  std::string journal;
+  std::string journal_path = JoinPath(dir, kJournalFileName);
+  struct stat st;
+  if (stat(journal_path.c_str(), &st) != 0) return Status::Ok();
+  Status s = ReadWholeFile(dir, kJournalFileName, &journal);
+  if (!s.ok()) return s;
+  LineReader reader(journal, kJournalFileName);
+  std::string_view temp, target;
+  while (reader.NextLine(&temp) && reader.NextLine(&target)) {
+    if (temp.empty() || target.empty()) continue;
+    std::string from = JoinPath(dir, temp);
+    if (rename(from.c_str(), JoinPath(dir, target).c_str()) != 0 && errno != ENOENT) {
+      return Status::FromErrno(errno, std::string(target));
+    }
+  }
+  s = SyncDirectory(dir);
+  if (!s.ok()) return s;
+  if (unlink(journal_path.c_str()) != 0 && errno != ENOENT) {
+    return Status::FromErrno(errno, kJournalFileName);
+  }
+  return Status::Ok();
+}
+
+}  // namespace game

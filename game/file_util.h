@@ -1,0 +1,99 @@
+// File work shared by every file of the game: lookup without regard to case,
+// whole-file reads, the directory lock and the atomic commit of new files.
+//
+// Safety between nodes. All nodes share one game folder. Every change of a
+// shared file is made like this:
+//
+//   DirectoryLock lock;                    // flock on "nd.lck", exclusive
+//   lock.Acquire(dir);                     // also finishes a cut-off commit
+//   ... read the files ...
+//   CommitFiles(dir, {{name, contents}});  // new files beside, renamed over
+//
+// so two nodes never lose each other's change, and a program killed at any
+// moment leaves every file set either as it was or as it was meant to become.
+//
+// Commit protocol. Each new file is written whole under a temporary name
+// (the target's name + ".new", or a name the caller gives) and flushed to
+// disk. One file is then renamed over its target. Several files are first
+// named in a journal, "nd.jnl" (written as "nd.jnl.new", flushed, renamed:
+// this rename is the moment of commit), then renamed one by one, and the
+// journal is deleted. Whoever takes the directory lock next finds a journal
+// left by a killed program and completes its renames; temporary files without
+// a journal are the remains of a commit that never happened and are ignored
+// (the next commit of that file overwrites them).
+#ifndef NOVADRIFT_GAME_FILE_UTIL_H_
+#define NOVADRIFT_GAME_FILE_UTIL_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/status.h"
+
+namespace game {
+
+inline constexpr char kLockFileName[] = "nd.lck";
+inline constexpr char kJournalFileName[] = "nd.jnl";
+
+// dir + "/" + name.
+std::string JoinPath(const std::string& dir, std::string_view name);
+
+// Looks `name` up in `dir` without regard to ASCII case, without opening it.
+// The exact spelling wins when both exist. On success *actual is the name as
+// spelled in the directory.
+bool FindFile(const std::string& dir, std::string_view name, std::string* actual);
+bool FileExists(const std::string& dir, std::string_view name);
+
+// Reads the whole file `name` (found without regard to case). A missing file
+// is 53 File not found, a missing folder 76 Path not found.
+Status ReadWholeFile(const std::string& dir, std::string_view name, std::string* contents);
+
+// Deletes `name` (found without regard to case). A missing file is fine.
+Status RemoveFile(const std::string& dir, std::string_view name);
+
+// Creates `name` with `contents`, flushed, failing with 58 File Already Exists
+// when a file of that name (in any case) is there. The file is created with
+// O_CREAT | O_EXCL, so of two programs creating it at once only one succeeds.
+Status CreateExclusive(const std::string& dir, std::string_view name, std::string_view contents);
+
+// The advisory lock of a game folder: an exclusive flock on "nd.lck" in the
+// folder, created on first use and never deleted. Held from Acquire until
+// Release or destruction; a killed program's lock is released by the system.
+// A process must not acquire it twice at once (the second blocks for ever).
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  // Waits for the lock, then completes a commit that a killed program left
+  // behind. A missing folder is 76 Path not found.
+  Status Acquire(const std::string& dir);
+  void Release();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// One file of a commit: its new contents, and optionally the temporary name
+// to write them under (empty: name + ".new").
+struct FileUpdate {
+  std::string name;
+  std::string contents;
+  std::string tempName;
+};
+
+// Replaces every file of `updates` with its new contents, all or none (see the
+// commit protocol above). A target that exists in another case keeps its
+// spelling. REQUIRES: this process holds the DirectoryLock of `dir`.
+Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& updates);
+
+// Completes a commit cut off after its moment of commit. Acquire calls it.
+// REQUIRES: this process holds the DirectoryLock of `dir`.
+Status RecoverInterruptedCommit(const std::string& dir);
+
+}  // namespace game
+
+#endif  // NOVADRIFT_GAME_FILE_UTIL_H_

@@ -1,0 +1,90 @@
+#include "game/file_util.h"
+
+#include <gtest/gtest.h>
+
+#include "game/test_util.h"
+
+namespace game {
+namespace {
+
+TEST(FileUtilTest, FindsFilesWithoutRegardToCase) {
+  testing::ScratchDir dir;
+  dir.Write("3.PLT", "a");
+  std::string actual;
+  ASSERT_TRUE(FindFile(dir.path(), "3.plt", &actual));
+  EXPECT_EQ("3.PLT", actual);
+  dir.Write("3.plt", "b");
+  ASSERT_TRUE(FindFile(dir.path(), "3.plt", &actual));
+  EXPECT_EQ("3.plt", actual);  // the exact spelling wins
+  EXPECT_FALSE(FindFile(dir.path(), "3.pl", &actual));
+  std::string contents;
+  ASSERT_TRUE(ReadWholeFile(dir.path(), "3.Plt", &contents).ok());
+}
+
+TEST(FileUtilTest, ErrorNumbers) {
+  testing::ScratchDir dir;
+  std::string contents;
+  EXPECT_EQ(53, ReadWholeFile(dir.path(), "none", &contents).number());
+  EXPECT_EQ(76, ReadWholeFile(dir.path() + "/missing", "none", &contents).number());
+  dir.Write("plain", "x");
+  EXPECT_EQ(76, ReadWholeFile(dir.path() + "/plain", "x", &contents).number());
+  EXPECT_EQ(ErrorCode::kFileNotFound, ErrorFromErrno(ENOENT));
+  EXPECT_EQ(ErrorCode::kDiskFull, ErrorFromErrno(ENOSPC));
+  EXPECT_EQ(ErrorCode::kPermissionDenied, ErrorFromErrno(EACCES));
+  EXPECT_EQ(ErrorCode::kPermissionDenied, ErrorFromErrno(EPERM));
+  EXPECT_EQ(ErrorCode::kDeviceIoError, ErrorFromErrno(EIO));
+  EXPECT_EQ(ErrorCode::kPathNotFound, ErrorFromErrno(ENOTDIR));
+  EXPECT_EQ(ErrorCode::kPathFileAccessError, ErrorFromErrno(EBUSY));
+}
+
+TEST(FileUtilTest, CommitReplacesEveryFileAndLeavesNothingBehind) {
+  testing::ScratchDir dir;
+  dir.Write("A.TXT", "old a");
+  dir.Write("b.txt", "old b");
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  ASSERT_TRUE(CommitFiles(dir.path(), {{"a.txt", "new a", ""}, {"b.txt", "new b", ""},
+                                       {"c.txt", "new c", "c.tmp"}})
+                  .ok());
+  EXPECT_EQ((std::set<std::string>{"A.TXT", "b.txt", "c.txt"}), dir.Names());
+  EXPECT_EQ("new a", dir.Read("A.TXT"));
+  EXPECT_EQ("new c", dir.Read("c.txt"));
+}
+
+// A program killed after the moment of commit: the journal names the files,
+// and some were renamed already. The next lock holder finishes the job.
+TEST(FileUtilTest, InterruptedCommitIsCompletedByTheNextLockHolder) {
+  testing::ScratchDir dir;
+  dir.Write("a", "new a");  // already renamed
+  dir.Write("b", "old b");
+  dir.Write("b.new", "new b");
+  dir.Write("games.nd", "old games");
+  dir.Write("temp.nd", "new games");
+  dir.Write("nd.jnl", "a.new\r\na\r\nb.new\r\nb\r\ntemp.nd\r\ngames.nd\r\n");
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  EXPECT_EQ((std::set<std::string>{"a", "b", "games.nd"}), dir.Names());
+  EXPECT_EQ("new b", dir.Read("b"));
+  EXPECT_EQ("new games", dir.Read("games.nd"));
+}
+
+// Killed before the moment of commit: new files without a journal change
+// nothing, and the next commit of those files overwrites them.
+TEST(FileUtilTest, CommitWithoutJournalNeverHappened) {
+  testing::ScratchDir dir;
+  dir.Write("a", "old a");
+  dir.Write("a.new", "half");
+  dir.Write("nd.jnl.new", "a.new\r\n");
+  {
+    DirectoryLock lock;
+    ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+    EXPECT_EQ("old a", dir.Read("a"));
+    ASSERT_TRUE(CommitFiles(dir.path(), {{"a", "new a", ""}, {"b", "new b", ""}}).ok());
+  }
+  EXPECT_EQ("new a", dir.Read("a"));
+  EXPECT_FALSE(dir.Has("a.new"));
+  EXPECT_FALSE(dir.Has("nd.jnl"));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,167 @@
+#include "game/galaxy_files.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "game/galaxy_codec.h"
+
+namespace game {
+namespace {
+
+Status CheckGameNumber(int game_no) {
+  if (game_no < 1) return Status::Error(ErrorCode::kBadFileName, "game " + std::to_string(game_no));
+  return Status::Ok();
+}
+
+// The tables hold the game only if its counts are within their capacity.
+Status CheckCapacity(const GameHeader& h, int game_no) {
+  if (h.playerCount < 0 || h.playerCount > kMaxPlayers || h.fleetsPerPlayer < 0 ||
+      h.fleetsPerPlayer > kMaxFleets || h.planetCount < 0 || h.planetCount > kMaxPlanets) {
+    return Status::Error(ErrorCode::kBadRecordNumber, HeaderFileName(game_no) + ": game size");
+  }
+  return Status::Ok();
+}
+
+// Every table back to its defaults, in place (a Game is too large to build
+// a fresh one on the stack).
+void ResetGame(Game* game) {
+  game->planets.fill(PlanetRecord());
+  for (auto& row : game->fleets) row.fill(FleetRecord());
+  for (auto& row : game->knowledge) row.fill(0);
+  for (auto& row : game->moveUsed) row.fill(0);
+  game->shotsFired.fill(0);
+  for (auto& row : game->fleetSeen) row.fill(0);
+}
+
+Status LoadGameLocked(const std::string& dir, int game_no, Game* game) {
+  GameHeader header;
+  Status s = ReadHeaderLocked(dir, game_no, &header);
+  if (s.ok()) s = CheckCapacity(header, game_no);
+  if (!s.ok()) return s;
+  std::string planets, fleets, knowledge;
+  s = ReadWholeFile(dir, PlanetFileName(game_no), &planets);
+  if (s.ok()) s = ReadWholeFile(dir, FleetFileName(game_no), &fleets);
+  if (s.ok()) s = ReadWholeFile(dir, KnowledgeFileName(game_no), &knowledge);
+  if (!s.ok()) return s;
+
+  ResetGame(game);
+  game->header = std::move(header);
+  const GameHeader& h = game->header;
+  for (int n = 1; n <= h.planetCount; ++n) {
+    game->planets[n] = DecodePlanet(RecordAt(planets, n, kPlanetRecordSize));
+  }
+  for (int p = 1; p <= h.playerCount; ++p) {
+    for (int f = 1; f <= h.fleetsPerPlayer; ++f) {
+      int record = FleetRecordNumber(p, f, h.fleetsPerPlayer);
+      game->fleets[p][f] = DecodeFleet(RecordAt(fleets, record, kFleetRecordSize));
+    }
+  }
+  for (int p = 1; p <= h.playerCount; ++p) {
+    for (int n = 1; n <= h.planetCount; ++n) {
+      int record = KnowledgeRecordNumber(p, n, h.planetCount);
+      game->knowledge[p][n] =
+          DecodeKnowledge(RecordAt(knowledge, record, kKnowledgeRecordSize)).knowledge;
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+std::string GameBaseName(int game_no) { return std::to_string(game_no); }
+std::string HeaderFileName(int game_no) { return GameBaseName(game_no) + kHeaderExtension; }
+std::string PlanetFileName(int game_no) { return GameBaseName(game_no) + kPlanetExtension; }
+std::string FleetFileName(int game_no) { return GameBaseName(game_no) + kFleetExtension; }
+std::string KnowledgeFileName(int game_no) { return GameBaseName(game_no) + kKnowledgeExtension; }
+
+std::string DateText(int month, int day, int year) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", month, day, year);
+  return buf;
+}
+
+std::string TodayDateText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return DateText(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+}
+
+Status ReadHeaderLocked(const std::string& dir, int game_no, GameHeader* header) {
+  Status s = CheckGameNumber(game_no);
+  std::string contents;
+  if (s.ok()) s = ReadWholeFile(dir, HeaderFileName(game_no), &contents);
+  if (!s.ok()) return s;
+  return DecodeHeader(contents, HeaderFileName(game_no), header);
+}
+
+Status ReadHeader(const std::string& dir, int game_no, GameHeader* header) {
+  DirectoryLock lock;
+  Status s = lock.Acquire(dir);
+  if (!s.ok()) return s;
+  return ReadHeaderLocked(dir, game_no, header);
+}
+
+Status AppendHeaderFile(int game_no, const GameHeader& header, std::vector<FileUpdate>* updates) {
+  Status s = CheckGameNumber(game_no);
+  if (s.ok()) s = CheckCapacity(header, game_no);
+  if (!s.ok()) return s;
+  updates->push_back({HeaderFileName(game_no), EncodeHeader(header), ""});
+  return Status::Ok();
+}
+
+Status WriteHeader(const std::string& dir, int game_no, const GameHeader& header) {
+  std::vector<FileUpdate> updates;
+  Status s = AppendHeaderFile(game_no, header, &updates);
+  if (!s.ok()) return s;
+  DirectoryLock lock;
+  s = lock.Acquire(dir);
+  if (!s.ok()) return s;
+  return CommitFiles(dir, updates);
+}
+
+Status AppendGameFiles(int game_no, const Game& game, std::vector<FileUpdate>* updates) {
+  const GameHeader& h = game.header;
+  Status s = AppendHeaderFile(game_no, h, updates);
+  if (!s.ok()) return s;
+  std::string planets;
+  planets.reserve(static_cast<size_t>(h.planetCount) * kPlanetRecordSize);
+  for (int n = 1; n <= h.planetCount; ++n) AppendPlanet(&planets, game.planets[n]);
+
+  std::string fleets;
+  fleets.reserve(static_cast<size_t>(h.playerCount * h.fleetsPerPlayer) * kFleetRecordSize);
+  for (int p = 1; p <= h.playerCount; ++p) {
+    for (int f = 1; f <= h.fleetsPerPlayer; ++f) AppendFleet(&fleets, game.fleets[p][f]);
+  }
+
+  std::string knowledge;
+  knowledge.reserve(static_cast<size_t>(h.playerCount * h.planetCount) * kKnowledgeRecordSize);
+  for (int p = 1; p <= h.playerCount; ++p) {
+    for (int n = 1; n <= h.planetCount; ++n) {
+      AppendKnowledge(&knowledge, KnowledgeRecord{game.knowledge[p][n]});
+    }
+  }
+  updates->push_back({PlanetFileName(game_no), std::move(planets), ""});
+  updates->push_back({FleetFileName(game_no), std::move(fleets), ""});
+  updates->push_back({KnowledgeFileName(game_no), std::move(knowledge), ""});
+  return Status::Ok();
+}
+
+Status LoadGame(const std::string& dir, int game_no, Game* game) {
+  DirectoryLock lock;
+  Status s = lock.Acquire(dir);
+  if (!s.ok()) return s;
+  return LoadGameLocked(dir, game_no, game);
+}
+
+Status SaveGame(const std::string& dir, int game_no, const Game& game) {
+  std::vector<FileUpdate> updates;
+  Status s = AppendGameFiles(game_no, game, &updates);
+  if (!s.ok()) return s;
+  DirectoryLock lock;
+  s = lock.Acquire(dir);
+  if (!s.ok()) return s;
+  return CommitFiles(dir, updates);
+}
+
+}  // namespace game

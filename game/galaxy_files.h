@@ -1,0 +1,61 @@
+// A game's four files: header, planets, fleets and knowledge (file_format.h).
+//
+// Every operation takes the folder's DirectoryLock, so a load never sees half
+// of another program's save, and every save replaces the four files at once:
+// a program killed while saving leaves the old game or the new one. A save
+// writes exactly the records of the game's size, so records left past the end
+// by an earlier, larger game of the same number are dropped.
+#ifndef NOVADRIFT_GAME_GALAXY_FILES_H_
+#define NOVADRIFT_GAME_GALAXY_FILES_H_
+
+#include <string>
+#include <vector>
+
+#include "game/file_util.h"
+#include "game/galaxy.h"
+#include "game/status.h"
+
+namespace game {
+
+// "3.gax", "3.PLT", "3.FLT", "3.VIS" for game 3.
+std::string HeaderFileName(int game_no);
+std::string PlanetFileName(int game_no);
+std::string FleetFileName(int game_no);
+std::string KnowledgeFileName(int game_no);
+
+// "MM-DD-YYYY", the form of a header's lastPlayed.
+std::string DateText(int month, int day, int year);
+// Today's date in that form, from the local clock.
+std::string TodayDateText();
+
+// Reads game `game_no`'s header. A missing file is 53.
+Status ReadHeader(const std::string& dir, int game_no, GameHeader* header);
+
+// Replaces game `game_no`'s header file.
+Status WriteHeader(const std::string& dir, int game_no, const GameHeader& header);
+
+// Loads the whole game into *game: the header, planets 1..planetCount, the
+// fleets of players 1..playerCount (slots 1..fleetsPerPlayer) and their
+// knowledge of every planet. Entries past those counts, and the per-turn
+// values, are left at their defaults. A missing file is 53; a header whose
+// counts exceed the tables (4 players, 19 fleets, 900 planets) is 63.
+Status LoadGame(const std::string& dir, int game_no, Game* game);
+
+// Saves the whole game as it is in memory (lastPlayed included: the turn
+// program sets it to TodayDateText() first). The four files are replaced
+// together. Counts beyond the tables are 63 and nothing is written.
+Status SaveGame(const std::string& dir, int game_no, const Game& game);
+
+// ---- For the registries, which change game files inside their own commits.
+// REQUIRES for each: this process holds the DirectoryLock of `dir`.
+
+Status ReadHeaderLocked(const std::string& dir, int game_no, GameHeader* header);
+// Appends the four files of the game to *updates; 63 for counts beyond the
+// tables, 64 for a game number below 1.
+Status AppendGameFiles(int game_no, const Game& game, std::vector<FileUpdate>* updates);
+// The header file alone.
+Status AppendHeaderFile(int game_no, const GameHeader& header, std::vector<FileUpdate>* updates);
+
+}  // namespace game
+
+#endif  // NOVADRIFT_GAME_GALAXY_FILES_H_

@@ -1,0 +1,152 @@
+#include "game/galaxy_files.h"
+
+#include <gtest/gtest.h>
+
+#include "game/galaxy_codec.h"
+#include "game/test_util.h"
+
+namespace game {
+namespace {
+
+using testing::MakeGame;
+using testing::ScratchDir;
+using testing::StoredEqual;
+
+TEST(GalaxyFilesTest, LargestGameSavesAndLoadsWhole) {
+  ScratchDir dir;
+  auto saved = MakeGame(4, 19, 900, 1);
+  ASSERT_TRUE(SaveGame(dir.path(), 3, *saved).ok());
+  EXPECT_EQ((std::set<std::string>{"3.gax", "3.PLT", "3.FLT", "3.VIS"}), dir.Names());
+  EXPECT_EQ(900u * 48, dir.Read("3.PLT").size());
+  EXPECT_EQ(4u * 19 * 76, dir.Read("3.FLT").size());
+  EXPECT_EQ(4u * 900 * 2, dir.Read("3.VIS").size());
+
+  auto loaded = std::make_unique<Game>();
+  loaded->moveUsed[1][1] = 5;  // per-turn values start at 0 after a load
+  ASSERT_TRUE(LoadGame(dir.path(), 3, loaded.get()).ok());
+  EXPECT_TRUE(StoredEqual(*saved, *loaded));
+  EXPECT_EQ(0, loaded->moveUsed[1][1]);
+}
+
+TEST(GalaxyFilesTest, RecordsAreWrittenPlayerMajor) {
+  ScratchDir dir;
+  auto g = MakeGame(2, 3, 5, 2);
+  g->fleets[2][1] = FleetRecord();
+  g->fleets[2][1].x = 77;
+  g->fleets[2][1].sensor = 9;
+  g->knowledge[2][4] = 2;
+  ASSERT_TRUE(SaveGame(dir.path(), 1, *g).ok());
+  const std::string fleets = dir.Read("1.FLT");
+  EXPECT_EQ(EncodeFleet(g->fleets[2][1]), RecordAt(fleets, FleetRecordNumber(2, 1, 3), 76));
+  EXPECT_EQ("  77", fleets.substr(3 * 76, 4));
+  const std::string knowledge = dir.Read("1.VIS");
+  EXPECT_EQ(" 2", RecordAt(knowledge, KnowledgeRecordNumber(2, 4, 5), 2));
+  EXPECT_EQ(EncodePlanet(g->planets[5]), RecordAt(dir.Read("1.PLT"), 5, 48));
+  EXPECT_EQ(EncodeHeader(g->header), dir.Read("1.gax"));
+}
+
+TEST(GalaxyFilesTest, StaleRecordsOfAnEarlierLargerGameAreDropped) {
+  ScratchDir dir;
+  dir.Write("5.PLT", std::string(900 * 48, '7'));
+  dir.Write("5.VIS", std::string(3600 * 2, '2'));
+  auto g = MakeGame(2, 3, 100, 3);
+  ASSERT_TRUE(SaveGame(dir.path(), 5, *g).ok());
+  EXPECT_EQ(100u * 48, dir.Read("5.PLT").size());
+  EXPECT_EQ(200u * 2, dir.Read("5.VIS").size());
+}
+
+TEST(GalaxyFilesTest, HandWrittenFilesInOtherCaseLoadAndKeepTheirNames) {
+  ScratchDir dir;
+  dir.Write("7.GAX",
+            "2\r\n100\r\n3\r\n2\r\n4\r\n1\r\n300\r\n01-02-1995\r\nRed\r\n3\r\nBlue\r\n2\r\n");
+  dir.Write("7.plt", std::string("  10  20  30 12   5  9 1 100") + std::string(20, ' ') +
+                         std::string("  40  50  60  3  -2  4 2   0") + std::string(20, ' '));
+  dir.Write("7.flt", "  10  20  30   8  12   2  12   1");  // one short record
+  dir.Write("7.vis", " 2 1");                              // player 1 only
+  auto g = std::make_unique<Game>();
+  ASSERT_TRUE(LoadGame(dir.path(), 7, g.get()).ok());
+  EXPECT_EQ("Blue", g->header.empireName[2]);
+  EXPECT_EQ(9, g->planets[1].resources);
+  EXPECT_EQ(1, g->planets[1].owner);
+  EXPECT_EQ(100, g->planets[1].bank);
+  EXPECT_EQ(-2, g->planets[2].defenses);
+  EXPECT_EQ(2, g->planets[2].owner);
+  EXPECT_EQ(8, g->fleets[1][1].sensor);
+  EXPECT_EQ(1, g->fleets[1][1].ships[0]);
+  EXPECT_EQ(0, g->fleets[1][2].sensor);  // past the end: an empty slot
+  EXPECT_EQ(0, g->fleets[2][3].sensor);
+  EXPECT_EQ(2, g->knowledge[1][1]);
+  EXPECT_EQ(1, g->knowledge[1][2]);
+  EXPECT_EQ(0, g->knowledge[2][1]);  // past the end: unknown
+
+  g->planets[1].bank = 150;
+  ASSERT_TRUE(SaveGame(dir.path(), 7, *g).ok());
+  EXPECT_EQ((std::set<std::string>{"7.GAX", "7.plt", "7.flt", "7.vis"}), dir.Names());
+  EXPECT_EQ(" 150", dir.Read("7.plt").substr(24, 4));
+  EXPECT_EQ(2u * 3 * 76, dir.Read("7.flt").size());
+}
+
+TEST(GalaxyFilesTest, MissingFilesAndFolders) {
+  ScratchDir dir;
+  auto g = MakeGame(2, 3, 10, 4);
+  ASSERT_TRUE(SaveGame(dir.path(), 2, *g).ok());
+  ASSERT_EQ(0, unlink((dir.path() + "/2.FLT").c_str()));
+  Status s = LoadGame(dir.path(), 2, g.get());
+  EXPECT_EQ(ErrorCode::kFileNotFound, s.code());
+  EXPECT_EQ("53 File not found: 2.FLT", s.ToString());
+  EXPECT_EQ(ErrorCode::kFileNotFound, LoadGame(dir.path(), 9, g.get()).code());
+  GameHeader h;
+  EXPECT_EQ(ErrorCode::kPathNotFound, ReadHeader(dir.path() + "/no/such", 2, &h).code());
+  EXPECT_EQ(ErrorCode::kPathNotFound, SaveGame(dir.path() + "/none", 2, *g).code());
+}
+
+TEST(GalaxyFilesTest, GamesBeyondTheTablesAreRefused) {
+  ScratchDir dir;
+  struct Case {
+    int players, fleets, planets;
+  } cases[] = {{5, 3, 100}, {2, 20, 100}, {2, 3, 901}, {-1, 3, 100}};
+  for (const Case& c : cases) {
+    auto g = MakeGame(2, 3, 100, 5);
+    g->header.playerCount = c.players;
+    g->header.fleetsPerPlayer = c.fleets;
+    g->header.planetCount = c.planets;
+    EXPECT_EQ(ErrorCode::kBadRecordNumber, SaveGame(dir.path(), 1, *g).code()) << c.planets;
+    EXPECT_TRUE(dir.Names().empty());
+  }
+  dir.Write("1.gax", " 2 \r\n 100 \r\n 3 \r\n 901 \r\n 1 \r\n 1 \r\n 1 \r\nd\r\nA\r\n 0 \r\nB\r\n 0 \r\n");
+  dir.Write("1.PLT", "");
+  dir.Write("1.FLT", "");
+  dir.Write("1.VIS", "");
+  auto g = std::make_unique<Game>();
+  EXPECT_EQ(ErrorCode::kBadRecordNumber, LoadGame(dir.path(), 1, g.get()).code());
+  EXPECT_EQ(ErrorCode::kBadFileName, SaveGame(dir.path(), 0, *MakeGame(2, 3, 10, 1)).code());
+}
+
+TEST(GalaxyFilesTest, HeaderAloneIsRewrittenWhole) {
+  ScratchDir dir;
+  auto g = MakeGame(3, 5, 50, 6);
+  ASSERT_TRUE(SaveGame(dir.path(), 4, *g).ok());
+  const std::string planets = dir.Read("4.PLT");
+  g->header.empireName[3] = "Late Joiner";
+  g->header.lastPlayed = DateText(12, 1, 1999);
+  ASSERT_TRUE(WriteHeader(dir.path(), 4, g->header).ok());
+  GameHeader h;
+  ASSERT_TRUE(ReadHeader(dir.path(), 4, &h).ok());
+  EXPECT_EQ(g->header, h);
+  EXPECT_EQ("12-01-1999", h.lastPlayed);
+  EXPECT_EQ(planets, dir.Read("4.PLT"));
+}
+
+TEST(GalaxyFilesTest, TodayIsWrittenMonthDayYear) {
+  const std::string today = TodayDateText();
+  ASSERT_EQ(10u, today.size());
+  EXPECT_EQ('-', today[2]);
+  EXPECT_EQ('-', today[5]);
+  int month = std::stoi(today.substr(0, 2));
+  EXPECT_GE(month, 1);
+  EXPECT_LE(month, 12);
+  EXPECT_GE(std::stoi(today.substr(6)), 2024);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,214 @@
+#include "game/game_registry.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/caller_registry.h"
+#include "game/file_util.h"
+#include "game/galaxy_files.h"
+#include "game/line_file.h"
+#include "game/markers.h"
+#include "game/text_number.h"
+
+namespace game {
+namespace {
+
+Status CheckCount(int game_count) {
+  if (game_count < 0 || game_count > kMaxGames) {
+    return Status::Error(ErrorCode::kBadRecordNumber, std::string(kGamesFile) + ": game count");
+  }
+  return Status::Ok();
+}
+
+Status CheckCaller(int record_no) {
+  if (record_no < 1 || record_no > kCallerSlots) {
+    return Status::Error(ErrorCode::kBadRecordNumber,
+                         std::string(kCallerFile) + " record " + std::to_string(record_no));
+  }
+  return Status::Ok();
+}
+
+Status LoadGamesLocked(const std::string& dir, GamesTable* table) {
+  std::string contents;
+  Status s = ReadWholeFile(dir, kGamesFile, &contents);
+  if (!s.ok()) return s;
+  return DecodeGames(contents, table);
+}
+
+Status AppendGamesFile(const GamesTable& table, std::vector<FileUpdate>* updates) {
+  Status s = CheckCount(table.gameCount);
+  if (s.ok()) updates->push_back({kGamesFile, EncodeGames(table), kGamesTempFile});
+  return s;
+}
+
+bool IsFreePlayerSlot(const GameHeader& header, int p) {
+  return header.turnsPlayed[p] == 0 && TrimRight(header.empireName[p]) == kFreeName;
+}
+
+// Locks `game_no` for `node` (no lock when node <= 0). The registry change is
+// already committed; a failure here leaves the game unlocked, as after a
+// turn, and is reported.
+Status LockForNode(const std::string& dir, int game_no, int node) {
+  if (node <= 0) return Status::Ok();
+  LockAttempt attempt;
+  return TryLockGameLocked(dir, game_no, node, &attempt);
+}
+
+}  // namespace
+
+std::string EncodeGames(const GamesTable& table) {
+  std::string s;
+  AppendNumberLine(&s, table.gameCount);
+  for (int g = 1; g <= std::min(table.gameCount, kMaxGames); ++g) {
+    const GameEntry& e = table.games[g];
+    AppendNumberLine(&s, e.status);
+    AppendNumberLine(&s, e.joinedCount);
+    AppendNumberLine(&s, e.spare);
+    AppendNumberLine(&s, e.playerCount);
+  }
+  return s;
+}
+
+Status DecodeGames(std::string_view contents, GamesTable* table) {
+  GamesTable t;
+  LineReader in(contents, kGamesFile);
+  Status s = in.ReadNumber(&t.gameCount);
+  if (s.ok()) s = CheckCount(t.gameCount);
+  for (int g = 1; s.ok() && g <= t.gameCount; ++g) {
+    GameEntry& e = t.games[g];
+    s = in.ReadNumber(&e.status);
+    if (s.ok()) s = in.ReadNumber(&e.joinedCount);
+    if (s.ok()) s = in.ReadNumber(&e.spare);
+    if (s.ok()) s = in.ReadNumber(&e.playerCount);
+  }
+  if (!s.ok()) return s;
+  for (int g = 1; g <= t.gameCount; ++g) {
+    GameEntry& e = t.games[g];
+    if (e.joinedCount == e.playerCount) e.status = GameEntry::kFull;
+    if (e.status == GameEntry::kNeedsPlayers && t.firstOpenGame == 0) t.firstOpenGame = g;
+  }
+  *table = t;
+  return Status::Ok();
+}
+
+Status LoadGames(const std::string& dir, GamesTable* table) {
+  DirectoryLock lock;
+  Status s = lock.Acquire(dir);
+  if (!s.ok()) return s;
+  return LoadGamesLocked(dir, table);
+}
+
+Status RewriteGames(const std::string& dir, const GamesTable& table) {
+  std::vector<FileUpdate> updates;
+  Status s = AppendGamesFile(table, &updates);
+  if (!s.ok()) return s;
+  DirectoryLock lock;
+  s = lock.Acquire(dir);
+  if (!s.ok()) return s;
+  return CommitFiles(dir, updates);
+}
+
+Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_no, int node,
+                  Creation* result) {
+  Status s = CheckCaller(caller_record_no);
+  DirectoryLock lock;
+  GamesTable games;
+  CallerTable callers;
+  if (s.ok()) s = lock.Acquire(dir);
+  if (s.ok()) s = LoadGamesLocked(dir, &games);
+  if (s.ok()) s = ReadCallerTableLocked(dir, &callers);
+  if (!s.ok()) return s;
+  if (games.gameCount >= kMaxGames) {
+    *result = {CreateOutcome::kTableFull, 0};
+    return Status::Ok();
+  }
+  const int game_no = games.gameCount + 1;
+  if (AddGameSlot(&callers[caller_record_no], game_no, 1) == 0) {
+    *result = {CreateOutcome::kNoCallerSlot, 0};
+    return Status::Ok();
+  }
+  games.gameCount = game_no;
+  games.games[game_no] = {GameEntry::kNeedsPlayers, 1, 2, galaxy.header.playerCount};
+
+  std::vector<FileUpdate> updates;
+  s = AppendGameFiles(game_no, galaxy, &updates);
+  if (s.ok()) s = AppendGamesFile(games, &updates);
+  if (!s.ok()) return s;
+  AppendCallerFile(callers, &updates);
+  // No node plays an unregistered game: a lock on this number is stale.
+  s = RemoveFile(dir, GameLockFileName(game_no));
+  if (s.ok()) s = CommitFiles(dir, updates);
+  if (s.ok()) s = LockForNode(dir, game_no, node);
+  if (!s.ok()) return s;
+  *result = {CreateOutcome::kCreated, game_no};
+  return Status::Ok();
+}
+
+Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int node,
+                Joining* result) {
+  Status s = CheckCaller(caller_record_no);
+  DirectoryLock lock;
+  GamesTable games;
+  CallerTable callers;
+  if (s.ok()) s = lock.Acquire(dir);
+  if (s.ok()) s = LoadGamesLocked(dir, &games);
+  if (s.ok()) s = ReadCallerTableLocked(dir, &callers);
+  if (!s.ok()) return s;
+  *result = Joining();
+  if (game_no < 1 || game_no > games.gameCount ||
+      games.games[game_no].status != GameEntry::kNeedsPlayers) {
+    result->outcome = JoinOutcome::kNotOpen;
+    return Status::Ok();
+  }
+  CallerRecord& caller = callers[caller_record_no];
+  if (FindGameSlot(caller, game_no) != 0) {
+    result->outcome = JoinOutcome::kAlreadyInvolved;
+    return Status::Ok();
+  }
+  if (FindGameSlot(caller, 0) == 0) {
+    result->outcome = JoinOutcome::kNoCallerSlot;
+    return Status::Ok();
+  }
+  if (FileExists(dir, GameLockFileName(game_no))) {
+    GameLock held;
+    s = ReadGameLockLocked(dir, game_no, &held);
+    if (!s.ok() && s.code() != ErrorCode::kInputPastEnd) return s;
+    if (held.node != node || node <= 0) {
+      result->outcome = JoinOutcome::kInUse;
+      result->holderNode = held.node;
+      return Status::Ok();
+    }
+  }
+  GameHeader header;
+  s = ReadHeaderLocked(dir, game_no, &header);
+  if (!s.ok()) return s;
+  int slot = 0;
+  for (int p = 1; p <= header.playerCount && slot == 0; ++p) {
+    if (IsFreePlayerSlot(header, p)) slot = p;
+  }
+  if (slot == 0) {
+    result->outcome = JoinOutcome::kNoPlayerSlot;
+    return Status::Ok();
+  }
+  header.empireName[slot] = caller.empireName;
+  GameEntry& entry = games.games[game_no];
+  entry.joinedCount += 1;
+  if (slot == header.playerCount || entry.joinedCount >= entry.playerCount) {
+    entry.status = GameEntry::kFull;
+  }
+  AddGameSlot(&caller, game_no, slot);
+
+  std::vector<FileUpdate> updates;
+  s = AppendHeaderFile(game_no, header, &updates);
+  if (s.ok()) s = AppendGamesFile(games, &updates);
+  if (!s.ok()) return s;
+  AppendCallerFile(callers, &updates);
+  s = CommitFiles(dir, updates);
+  if (s.ok()) s = LockForNode(dir, game_no, node);
+  if (!s.ok()) return s;
+  result->outcome = JoinOutcome::kJoined;
+  result->playerNo = slot;
+  return Status::Ok();
+}
+
+}  // namespace game

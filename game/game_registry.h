@@ -1,0 +1,102 @@
+// The game registry "games.nd" (layout in file_format.h) and the lobby's two
+// changes of it, creating and joining a game, each one step that is atomic
+// across nodes: under the folder's DirectoryLock the registry, the caller
+// record and the game's header are read afresh, changed and committed
+// together (file_util.h), and the game is locked for the node that goes on to
+// play it. The table holds 10 games; an eleventh is refused.
+#ifndef NOVADRIFT_GAME_GAME_REGISTRY_H_
+#define NOVADRIFT_GAME_GAME_REGISTRY_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/file_format.h"
+#include "game/galaxy.h"
+#include "game/status.h"
+
+namespace game {
+
+struct GameEntry {
+  static constexpr int kNeedsPlayers = 0;
+  static constexpr int kFull = 1;
+  static constexpr int kFinished = 2;
+
+  int status = kNeedsPlayers;
+  int joinedCount = 0;  // callers holding a player slot; 1 at creation
+  int spare = 2;        // carried along, never interpreted
+  int playerCount = 0;  // player slots, as in the game's header
+
+  bool operator==(const GameEntry&) const = default;
+};
+
+struct GamesTable {
+  int gameCount = 0;
+  std::array<GameEntry, kMaxGames + 1> games{};  // games 1..gameCount
+  int firstOpenGame = 0;  // lowest game whose status is 0; 0 = none
+
+  bool operator==(const GamesTable&) const = default;
+};
+
+// The file's contents: gameCount, then four lines per game.
+std::string EncodeGames(const GamesTable& table);
+// Reads the file's contents and applies the load rule: a game whose
+// joinedCount equals its playerCount is full (status 1), whatever the file
+// says; firstOpenGame is found. A missing line is 62; a gameCount outside
+// 0..10 is 63.
+Status DecodeGames(std::string_view contents, GamesTable* table);
+
+// Loads "games.nd" (a missing file is 53).
+Status LoadGames(const std::string& dir, GamesTable* table);
+// Replaces "games.nd" with the table, written as "temp.nd" and renamed over.
+// A gameCount outside 0..10 is 63 and nothing is written.
+Status RewriteGames(const std::string& dir, const GamesTable& table);
+
+enum class CreateOutcome {
+  kCreated,
+  kTableFull,     // ten games exist: the eleventh is refused, nothing written
+  kNoCallerSlot,  // the creator is already in nine games; nothing written
+};
+struct Creation {
+  CreateOutcome outcome = CreateOutcome::kTableFull;
+  int gameNo = 0;  // the new game's number when created
+};
+
+// Enters a newly generated galaxy as the next game (gameCount + 1) in one
+// step: writes its four files (header as given, so the creator's empire name
+// is in slot 1), appends its GameEntry (status 0, joinedCount 1, spare 2),
+// puts it into the creator's lowest empty game slot as player 1, and, when
+// `node` > 0, locks the game for that node. A game lock left on the new
+// number by an earlier game is removed first.
+Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_no, int node,
+                  Creation* result);
+
+enum class JoinOutcome {
+  kJoined,
+  kNotOpen,           // no such game, or it no longer needs players
+  kAlreadyInvolved,   // the caller is already in it
+  kNoCallerSlot,      // the caller is already in nine games
+  kInUse,             // another node is playing it (holderNode)
+  kNoPlayerSlot,      // the header has no free slot (a damaged game)
+};
+struct Joining {
+  JoinOutcome outcome = JoinOutcome::kNotOpen;
+  int playerNo = 0;    // the caller's new player slot when joined
+  int holderNode = 0;  // for kInUse
+};
+
+// Joins the caller to game `game_no` in one step: with "games.nd", the
+// caller's record and the game's header read afresh, takes the lowest player
+// slot whose empire name is "None" and whose turnsPlayed is 0, writes the
+// caller's empire name (the full 20-character field) there, keeps lastPlayed
+// as it was, raises joinedCount (status 1 once the last slot is taken), puts
+// the game into the caller's lowest empty game slot, and, when `node` > 0,
+// locks the game for that node (as the hand-off needs). Nothing changes on a
+// refusal. A join is refused while another node holds the game's lock, since
+// that node's turn program would save its older header over the join.
+Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int node,
+                Joining* result);
+
+}  // namespace game
+
+#endif  // NOVADRIFT_GAME_GAME_REGISTRY_H_

@@ -1,0 +1,230 @@
+#include "game/game_registry.h"
+
+#include <gtest/gtest.h>
+
+#include "game/caller_registry.h"
+#include "game/galaxy_files.h"
+#include "game/markers.h"
+#include "game/test_util.h"
+
+namespace game {
+namespace {
+
+using testing::MakeGame;
+
+TEST(GamesFileTest, BytesBothWaysAndTheLoadRule) {
+  GamesTable t;
+  t.gameCount = 3;
+  t.games[1] = {0, 1, 2, 3};
+  t.games[2] = {0, 2, 2, 2};  // joined up but still marked open
+  t.games[3] = {0, 1, 2, 4};
+  const std::string bytes =
+      " 3 \r\n 0 \r\n 1 \r\n 2 \r\n 3 \r\n 0 \r\n 2 \r\n 2 \r\n 2 \r\n 0 \r\n 1 \r\n 2 \r\n 4 \r\n";
+  EXPECT_EQ(bytes, EncodeGames(t));
+  GamesTable back;
+  ASSERT_TRUE(DecodeGames(bytes, &back).ok());
+  EXPECT_EQ(GameEntry::kNeedsPlayers, back.games[1].status);
+  EXPECT_EQ(GameEntry::kFull, back.games[2].status);
+  EXPECT_EQ(1, back.firstOpenGame);
+  t.games[1].status = GameEntry::kFinished;
+  ASSERT_TRUE(DecodeGames(EncodeGames(t), &back).ok());
+  EXPECT_EQ(3, back.firstOpenGame);
+}
+
+TEST(GamesFileTest, DamagedFiles) {
+  GamesTable t;
+  EXPECT_EQ(ErrorCode::kInputPastEnd, DecodeGames(" 1 \r\n 0 \r\n 1 \r\n", &t).code());
+  EXPECT_EQ(ErrorCode::kInputPastEnd, DecodeGames("", &t).code());
+  EXPECT_EQ(ErrorCode::kBadRecordNumber, DecodeGames(" 11 \r\n", &t).code());
+  ASSERT_TRUE(DecodeGames("0\n", &t).ok());
+  EXPECT_EQ(0, t.gameCount);
+}
+
+TEST(GamesFileTest, RewrittenThroughTempNd) {
+  testing::ScratchDir dir;
+  dir.Write("GAMES.ND", " 0 \r\n");
+  GamesTable t;
+  t.gameCount = 1;
+  t.games[1] = {1, 2, 2, 2};
+  ASSERT_TRUE(RewriteGames(dir.path(), t).ok());
+  EXPECT_EQ((std::set<std::string>{"GAMES.ND"}), dir.Names());
+  GamesTable back;
+  ASSERT_TRUE(LoadGames(dir.path(), &back).ok());
+  EXPECT_EQ(t, back);
+  t.gameCount = 11;
+  EXPECT_EQ(ErrorCode::kBadRecordNumber, RewriteGames(dir.path(), t).code());
+  EXPECT_EQ(" 1 \r\n 1 \r\n 2 \r\n 2 \r\n 2 \r\n", dir.Read("GAMES.ND"));
+}
+
+class GameRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(CreateCallerRegistry(path()).ok()); }
+
+  const std::string& path() const { return dir_.path(); }
+
+  int Enrol(const std::string& name) {
+    Enrolment e;
+    EXPECT_TRUE(EnrolCaller(path(), name, name + " Empire", &e).ok());
+    return e.recordNo;
+  }
+
+  // A generated galaxy as the lobby hands it over: the creator in slot 1.
+  std::unique_ptr<Game> Galaxy(int players, int creator) {
+    auto g = MakeGame(players, 3, 100, creator);
+    CallerRecord c;
+    EXPECT_TRUE(ReadCaller(path(), creator, &c).ok());
+    for (int p = 1; p <= players; ++p) {
+      g->header.empireName[p] = p == 1 ? c.empireName : "None";
+      g->header.turnsPlayed[p] = 0;
+    }
+    return g;
+  }
+
+  Creation Create(int players, int creator, int node) {
+    Creation c;
+    EXPECT_TRUE(CreateGame(path(), *Galaxy(players, creator), creator, node, &c).ok());
+    return c;
+  }
+
+  Joining Join(int game_no, int caller, int node) {
+    Joining j;
+    EXPECT_TRUE(JoinGame(path(), game_no, caller, node, &j).ok());
+    return j;
+  }
+
+  CallerRecord Caller(int n) {
+    CallerRecord c;
+    EXPECT_TRUE(ReadCaller(path(), n, &c).ok());
+    return c;
+  }
+
+  testing::ScratchDir dir_;
+};
+
+TEST_F(GameRegistryTest, CreatingAGame) {
+  int jane = Enrol("Jane");
+  dir_.Write("1.loc", " 1 \r\n 9 \r\n");  // left by an earlier game 1
+  auto galaxy = Galaxy(3, jane);
+  Creation c;
+  ASSERT_TRUE(CreateGame(path(), *galaxy, jane, 2, &c).ok());
+  EXPECT_EQ(CreateOutcome::kCreated, c.outcome);
+  EXPECT_EQ(1, c.gameNo);
+  EXPECT_EQ(" 1 \r\n 0 \r\n 1 \r\n 2 \r\n 3 \r\n", dir_.Read("games.nd"));
+  auto loaded = std::make_unique<Game>();
+  ASSERT_TRUE(LoadGame(path(), 1, loaded.get()).ok());
+  EXPECT_EQ("Jane Empire", loaded->header.empireName[1]);
+  EXPECT_EQ("None", loaded->header.empireName[3]);
+  EXPECT_EQ(galaxy->planets, loaded->planets);
+  EXPECT_EQ(galaxy->fleets, loaded->fleets);
+  EXPECT_EQ(galaxy->knowledge, loaded->knowledge);
+  EXPECT_EQ(1, Caller(jane).slotGame[1]);
+  EXPECT_EQ(1, Caller(jane).slotPlayer[1]);
+  GameLock lock;
+  ASSERT_TRUE(ReadGameLock(path(), 1, &lock).ok());
+  EXPECT_EQ(2, lock.node);
+  EXPECT_EQ(" 1 \r\n 2 \r\n", dir_.Read("1.loc"));
+}
+
+TEST_F(GameRegistryTest, TheEleventhGameIsRefused) {
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  for (int g = 1; g <= 10; ++g) {
+    Creation c = Create(2, g <= 5 ? jane : bob, 0);
+    ASSERT_EQ(CreateOutcome::kCreated, c.outcome);
+    EXPECT_EQ(g, c.gameNo);
+  }
+  const std::string games = dir_.Read("games.nd");
+  const std::string users = dir_.Read("user.nd");
+  Creation c = Create(2, jane, 1);
+  EXPECT_EQ(CreateOutcome::kTableFull, c.outcome);
+  EXPECT_EQ(0, c.gameNo);
+  EXPECT_EQ(games, dir_.Read("games.nd"));
+  EXPECT_EQ(users, dir_.Read("user.nd"));
+  EXPECT_FALSE(dir_.Has("11.gax"));
+  EXPECT_FALSE(dir_.Has("11.loc"));
+}
+
+TEST_F(GameRegistryTest, ACreatorInNineGamesGetsNoTenth) {
+  int jane = Enrol("Jane");
+  for (int g = 1; g <= 9; ++g) ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
+  EXPECT_EQ(CreateOutcome::kNoCallerSlot, Create(2, jane, 0).outcome);
+  EXPECT_FALSE(dir_.Has("10.gax"));
+  GamesTable t;
+  ASSERT_TRUE(LoadGames(path(), &t).ok());
+  EXPECT_EQ(9, t.gameCount);
+}
+
+TEST_F(GameRegistryTest, JoiningTheLastSlotFillsTheGame) {
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
+  GameHeader before;
+  ASSERT_TRUE(ReadHeader(path(), 1, &before).ok());
+
+  Joining j = Join(1, bob, 4);
+  EXPECT_EQ(JoinOutcome::kJoined, j.outcome);
+  EXPECT_EQ(2, j.playerNo);
+  GameHeader after;
+  ASSERT_TRUE(ReadHeader(path(), 1, &after).ok());
+  EXPECT_EQ("Bob Empire", after.empireName[2]);
+  EXPECT_EQ(before.lastPlayed, after.lastPlayed);
+  EXPECT_NE(std::string::npos, dir_.Read("1.gax").find("\r\nBob Empire          \r\n 0 \r\n"));
+  EXPECT_EQ(" 1 \r\n 1 \r\n 2 \r\n 2 \r\n 2 \r\n", dir_.Read("games.nd"));
+  GamesTable t;
+  ASSERT_TRUE(LoadGames(path(), &t).ok());
+  EXPECT_EQ(0, t.firstOpenGame);
+  EXPECT_EQ(1, Caller(bob).slotGame[1]);
+  EXPECT_EQ(2, Caller(bob).slotPlayer[1]);
+  GameLock lock;
+  ASSERT_TRUE(ReadGameLock(path(), 1, &lock).ok());
+  EXPECT_EQ(4, lock.node);
+  LockAttempt again;  // the hand-off taking its own lock finds it taken
+  ASSERT_TRUE(TryLockGame(path(), 1, 4, &again).ok());
+  EXPECT_TRUE(again.locked);
+
+  int cy = Enrol("Cy");
+  EXPECT_EQ(JoinOutcome::kNotOpen, Join(1, cy, 5).outcome);
+}
+
+TEST_F(GameRegistryTest, RefusedJoinsChangeNothing) {
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  ASSERT_EQ(CreateOutcome::kCreated, Create(4, jane, 0).outcome);
+  auto snapshot = [&] { return dir_.Read("games.nd") + dir_.Read("user.nd") + dir_.Read("1.gax"); };
+  const std::string before = snapshot();
+
+  EXPECT_EQ(JoinOutcome::kAlreadyInvolved, Join(1, jane, 1).outcome);
+  EXPECT_EQ(JoinOutcome::kNotOpen, Join(2, bob, 1).outcome);
+  EXPECT_EQ(JoinOutcome::kNotOpen, Join(0, bob, 1).outcome);
+  ASSERT_TRUE(WriteGameLock(path(), 1, 3).ok());
+  Joining busy = Join(1, bob, 1);
+  EXPECT_EQ(JoinOutcome::kInUse, busy.outcome);
+  EXPECT_EQ(3, busy.holderNode);
+  EXPECT_EQ(before, snapshot());
+
+  // Node 3, which holds the lock, may join.
+  EXPECT_EQ(JoinOutcome::kJoined, Join(1, bob, 3).outcome);
+}
+
+TEST_F(GameRegistryTest, DamagedHeaderWithNoFreeSlot) {
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
+  GameHeader h;
+  ASSERT_TRUE(ReadHeader(path(), 1, &h).ok());
+  h.turnsPlayed[2] = 1;  // "None" who has played a turn
+  ASSERT_TRUE(WriteHeader(path(), 1, h).ok());
+  EXPECT_EQ(JoinOutcome::kNoPlayerSlot, Join(1, bob, 0).outcome);
+  EXPECT_EQ(0, Caller(bob).slotGame[1]);
+}
+
+TEST_F(GameRegistryTest, ACallerInNineGamesCannotJoin) {
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  for (int g = 1; g <= 9; ++g) ASSERT_EQ(CreateOutcome::kCreated, Create(2, bob, 0).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
+  EXPECT_EQ(JoinOutcome::kNoCallerSlot, Join(10, bob, 0).outcome);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,128 @@
+// Helpers shared by the game library's tests: a scratch folder, raw file
+// access, and games filled with recognisable values.
+#ifndef NOVADRIFT_GAME_TEST_UTIL_H_
+#define NOVADRIFT_GAME_TEST_UTIL_H_
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "game/galaxy.h"
+
+namespace game::testing {
+
+// A fresh folder under /tmp, removed with everything in it at destruction.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char tmpl[] = "/tmp/nd_game_test.XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~ScratchDir() {
+    if (DIR* d = opendir(path_.c_str())) {
+      while (struct dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..") unlink((path_ + "/" + name).c_str());
+      }
+      closedir(d);
+    }
+    rmdir(path_.c_str());
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool Has(const std::string& name) const {
+    struct stat st;
+    return stat((path_ + "/" + name).c_str(), &st) == 0;
+  }
+  // The names in the folder, the lock file left out.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    if (DIR* d = opendir(path_.c_str())) {
+      while (struct dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name != "." && name != ".." && name != "nd.lck") names.insert(name);
+      }
+      closedir(d);
+    }
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+// A game of the given size whose every stored value depends on `seed`, so
+// two games of different seeds differ in every file.
+inline std::unique_ptr<Game> MakeGame(int players, int fleets, int planets, int seed) {
+  auto g = std::make_unique<Game>();
+  GameHeader& h = g->header;
+  h.playerCount = players;
+  h.galaxySize = 300;
+  h.fleetsPerPlayer = fleets;
+  h.planetCount = planets;
+  h.gameDay = 1 + seed % 50;
+  h.victoryType = 1 + seed % 4;
+  h.victoryTarget = 250 + seed;
+  h.lastPlayed = "03-1" + std::to_string(seed % 10) + "-1994";
+  for (int p = 1; p <= players; ++p) {
+    h.empireName[p] = "Empire " + std::to_string(p * 100 + seed % 100);
+    h.turnsPlayed[p] = (seed + p) % 30;
+  }
+  auto v = [seed](int a, int b, int mod) { return (a * 7919 + b * 104729 + seed * 31) % mod; };
+  for (int n = 1; n <= planets; ++n) {
+    PlanetRecord& pl = g->planets[n];
+    pl.x = 1 + v(n, 1, 300);
+    pl.y = 1 + v(n, 2, 300);
+    pl.z = 1 + v(n, 3, 300);
+    pl.tech = v(n, 4, 99);
+    pl.defenses = v(n, 5, 1200) - 200;
+    pl.resources = 1 + v(n, 6, 20);
+    pl.owner = v(n, 7, players + 1);
+    pl.bank = v(n, 8, 9999);
+  }
+  for (int p = 1; p <= players; ++p) {
+    for (int f = 1; f <= fleets; ++f) {
+      FleetRecord& fl = g->fleets[p][f];
+      if (v(p, f, 3) == 0) continue;  // an empty slot
+      fl.x = 1 + v(p * 31, f, 300);
+      fl.y = 1 + v(p * 37, f, 300);
+      fl.z = 1 + v(p * 41, f, 300);
+      fl.sensor = 1 + v(p * 43, f, 40);
+      fl.move = 1 + v(p * 47, f, 30);
+      fl.destination = v(p * 53, f, planets + 1);
+      fl.tech = 5 + v(p * 59, f, 40);
+      for (int t = 0; t < kShipTypes; ++t) fl.ships[t] = v(p * 61 + t, f, 120);
+    }
+    for (int n = 1; n <= planets; ++n) g->knowledge[p][n] = v(p * 67, n, 3);
+  }
+  return g;
+}
+
+// The stored parts of two games are equal (what a save and a load carry).
+inline bool StoredEqual(const Game& a, const Game& b) {
+  return a.header == b.header && a.planets == b.planets && a.fleets == b.fleets &&
+         a.knowledge == b.knowledge;
+}
+
+}  // namespace game::testing
+
+#endif  // NOVADRIFT_GAME_TEST_UTIL_H_

@@ -1,0 +1,76 @@
+// Text numbers: how every number of the game's files is written and read.
+//
+// No file of the game holds binary numbers. The rules, shared by the game
+// files and the registries:
+//
+// - Number text: the decimal form with a sign position, a blank before zero
+//   and positive values and "-" before negative ones (" 7", "-3").
+// - Right-aligned field of width w: the number text prefixed with blanks, the
+//   last w characters kept. A value that would lose characters is first held
+//   at the field's limit (width 4 holds -999..9999, width 3 -99..999, width 2
+//   -9..99): a bank of 12345 is stored as "9999", never cut to "2345".
+// - Left-aligned field (the planet owner and the knowledge record, width 2):
+//   the number text padded with blanks on the right; it holds -9..9.
+// - Line file: a number line is the number text, one blank and CR LF
+//   (" 7 \r\n", "-3 \r\n"); a text line is the text and CR LF.
+// - Reading a number: leading blanks are skipped, then an optional sign, the
+//   digits and an optional fraction are taken; reading stops at the first
+//   character that belongs to no number. Nothing, or only blanks, reads as 0.
+//   A fraction is rounded to the nearest integer, halves to the even one.
+//   Values are 16-bit: a number outside -32768..32767 reads as the nearer end.
+#ifndef NOVADRIFT_GAME_TEXT_NUMBER_H_
+#define NOVADRIFT_GAME_TEXT_NUMBER_H_
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+inline constexpr int kInt16Min = -32768;
+inline constexpr int kInt16Max = 32767;
+
+// " 7", "-3", " 0".
+std::string NumberText(int value);
+
+// Limits of a right-aligned field of `width` (1..9): 10^w - 1 and
+// -(10^(w-1) - 1).
+int RightFieldMax(int width);
+int RightFieldMin(int width);
+// Limits of a left-aligned field: -(10^(w-1) - 1) .. 10^(w-1) - 1.
+int LeftFieldMax(int width);
+int LeftFieldMin(int width);
+
+// `value` held inside [lo, hi].
+int Clamp(int value, int lo, int hi);
+// `value` held inside the 16-bit range.
+int Clamp16(int value);
+
+// Right-aligned field, value held at the field's limits. Exactly `width` bytes.
+std::string RightField(int value, int width);
+void AppendRightField(std::string* out, int value, int width);
+
+// Left-aligned field, value held at the field's limits. Exactly `width` bytes.
+std::string LeftField(int value, int width);
+void AppendLeftField(std::string* out, int value, int width);
+
+// Text padded with blanks or cut on the right to exactly `width` bytes.
+std::string TextField(std::string_view text, int width);
+void AppendTextField(std::string* out, std::string_view text, int width);
+
+// Reads a number as described above.
+int ParseNumber(std::string_view text);
+
+// " 7 \r\n" (value held in the 16-bit range).
+std::string NumberLine(int value);
+void AppendNumberLine(std::string* out, int value);
+// "text\r\n".
+void AppendTextLine(std::string* out, std::string_view text);
+
+// The text without blanks at its end.
+std::string_view TrimRight(std::string_view text);
+// The text without blanks at its start.
+std::string_view TrimLeft(std::string_view text);
+
+}  // namespace game
+
+#endif  // NOVADRIFT_GAME_TEXT_NUMBER_H_
