@@ -15,6 +15,13 @@ std::optional<std::string> SystemHost::GetEnv(const std::string& name) {
   return std::string(value);
 }
 
+std::string SystemHost::ProgramPath() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  return std::string(path, static_cast<size_t>(length));
+}
+
 void SystemHost::Exit(int code) {
   RestoreTerminals();
   std::exit(code);

@@ -20,6 +20,9 @@ class Host {
   // Ends the process with `code`, terminals restored (see tty_restore.h).
   [[noreturn]] virtual void Exit(int code) = 0;
 
+  // The running program's own file (to find the other program beside it).
+  virtual std::string ProgramPath() = 0;
+
   // Replaces the process with `path`, keeping open descriptors (the caller's
   // line) and adding `env` to the environment. Returns only on failure, with
   // errno set.
@@ -30,6 +33,7 @@ class Host {
 class SystemHost : public Host {
  public:
   std::optional<std::string> GetEnv(const std::string& name) override;
+  std::string ProgramPath() override;
   [[noreturn]] void Exit(int code) override;
   void Exec(const std::string& path, const std::vector<std::string>& args,
             const std::map<std::string, std::string>& env) override;
@@ -49,8 +53,10 @@ class FakeHost : public Host {
     std::map<std::string, std::string> env;
   };
   std::vector<ExecCall> execs;
+  std::string programPath = "/opt/novadrift/nd1";
 
   std::optional<std::string> GetEnv(const std::string& name) override;
+  std::string ProgramPath() override { return programPath; }
   [[noreturn]] void Exit(int code) override;
   void Exec(const std::string& path, const std::vector<std::string>& args,
             const std::map<std::string, std::string>& exec_env) override;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace door {
 class Clock;
@@ -84,6 +85,12 @@ struct DoorSession {
   std::string doorTitle;
   std::string doorVersion;
   std::string shortName;
+
+  // --- The program's start. ---
+  std::vector<std::string> commandLine;  // the words after the program's name
+  int localCommand = 0;    // 1: "LOCAL" was on the command line
+  int pendingError = 0;    // a trapped error still to be logged by DoorExit
+  int pendingErrorLine = 0;
 
   // --- Fixed strings, set by DoorStart. ---
   std::string esc = "\x1b";

@@ -1,0 +1,77 @@
+#include "door/error_trap.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "door/banner.h"
+#include "door/clock.h"
+#include "door/console.h"
+#include "door/error_log.h"
+#include "door/host.h"
+#include "door/line.h"
+#include "door/session.h"
+#include "door/signals.h"
+#include "door/wait.h"
+
+namespace {
+
+bool trapping = false;
+
+// The trap's words go to the sysop's screen only.
+void ShowOnLocalScreen(int errorNumber) {
+  DoorSession& s = door_session;
+  door::Console* console = s.console;
+  if (console == nullptr) return;
+  console->Write("\x1b[0m\x1b[2J\a");
+  DoorBanner("ERROR!", "#", 8, 20, 207);
+  console->Write("\x1b[20;20H\x1b[0;1;5;31m" + door::ErrorMessage(errorNumber) + "\x1b[0;1;37m  Aborting.......\r\n");
+  console->Write("\x1b[0m");
+  // Up to two seconds for the sysop to read it; a key cuts it short.
+  int64_t until = s.clock->MonotonicMs() + 2000;
+  while (s.clock->MonotonicMs() < until && console->ReadKey().empty()) {
+    door::WaitForInput(static_cast<int>(until - s.clock->MonotonicMs()));
+  }
+}
+
+void OnFatalSignal(int signal_number) {
+  door::AppendErrorLogFromSignal(signal_number == SIGFPE ? 11 : 5, door::kPlaceSignalBase + signal_number);
+}
+
+}  // namespace
+
+void DoorErrorTrap(int lineNumber, int errorNumber) {
+  DoorSession& s = door_session;
+  if (trapping) s.host->Exit(0);  // an error inside the trap: just end
+  trapping = true;
+  if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
+    s.localMode = 1;
+    s.localDisplay = -1;
+  }
+  ShowOnLocalScreen(errorNumber);
+  door::AppendErrorLog(door::TrapLogLine(errorNumber, lineNumber, s.clock->Now()));
+  if (s.line != nullptr) s.line->Close();
+  if (s.console != nullptr) s.console->Detach();
+  s.host->Exit(0);
+  std::abort();  // not reached: Exit ends the process
+}
+
+namespace door {
+
+int RunUnderTrap(const std::function<void()>& program) {
+  PrepareSignalSafeLog();
+  SetFatalSignalHook(OnFatalSignal);
+  try {
+    program();
+  } catch (const std::bad_alloc&) {
+    DoorErrorTrap(kPlaceException, 7);
+  } catch (const FakeExit&) {
+    throw;  // a test's end of the session, not an error
+  } catch (...) {
+    DoorErrorTrap(kPlaceException, 5);
+  }
+  return 0;
+}
+
+}  // namespace door

@@ -1,0 +1,17 @@
+#include "door/replace_program.h"
+
+#include <unistd.h>
+
+#include "door/carry_over.h"
+#include "door/host.h"
+#include "door/session.h"
+
+void DoorReplaceProgram(const std::string& programName) {
+  DoorSession& s = door_session;
+  std::string self = s.host->ProgramPath();
+  std::string directory = self.substr(0, self.rfind('/') + 1);
+  std::string path = directory + programName;
+  std::vector<std::string> args{path};
+  args.insert(args.end(), s.commandLine.begin(), s.commandLine.end());
+  s.host->Exec(path, args, {{door::kCarryOverVariable, door::EncodeCarryOver(s, getpid())}});
+}
