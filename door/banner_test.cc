@@ -113,8 +113,8 @@ TEST_F(BannerTest, ClipsAtTheEdgesOfTheScreen) {
   } cases[] = {
       // A's top four rows in columns 75-80; B lies wholly to the right.
       {"AB", 22, 75, 6 + 4 + 4 + 6, 22, 25, 75, 80},
-      // H's columns 4-5 of rows 2-6.
-      {"H", -1, -2, 10, 1, 5, 1, 2},
+      // H's rows 2-6 and columns 3-5: its right stem and the end of its bar.
+      {"H", -1, -2, 5 * 2 + 1, 1, 5, 1, 3},
       {"H", 26, 1, 0, 0, 0, 0, 0},
       {"H", 1, 81, 0, 0, 0, 0, 0},
       {"HH", -20, -20, 0, 0, 0, 0, 0},

@@ -39,6 +39,7 @@ class SessionTest : public ::testing::Test {
     s.bbsName = "Test BBS";
     s.doorTitle = "Nova Drift";
     s.firstName = "Ann";
+    s.dropFileType = 9;  // a drop file without a write-back
     console.screen().SetWindow(1, 23);
     ClearHangup();
   }

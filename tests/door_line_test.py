@@ -6,15 +6,25 @@ import time
 import unittest
 
 from caller import Caller, LocalSession, program
+from door_folder import DoorFolder
 
 DRIVER = program("door_driver")
 
 
 class DriverTest(unittest.TestCase):
+    """The test driver started as a BBS starts a door: in a folder with its
+    configuration file and a DOOR.SYS, asking the caller's terminal for ANSI."""
     mode = "socket"
 
-    def start(self, *args, **kwargs):
-        caller = Caller([DRIVER] + list(args), mode=self.mode, **kwargs)
+    def folder(self, **kwargs):
+        folder = DoorFolder(**kwargs)
+        self.addCleanup(folder.cleanup)
+        return folder
+
+    def start(self, *args, folder=None, **kwargs):
+        folder = folder or self.folder()
+        caller = Caller([DRIVER, folder.config, "--detect"] + list(args), mode=self.mode, cwd=folder.path,
+                        **kwargs)
         self.addCleanup(caller.stop)
         caller.wait_text("Say:")
         return caller
@@ -69,9 +79,7 @@ class SocketTest(DriverTest):
         self.assertIsNotNone(c.find("Say: " + "x" * 60 + "Z"))
 
     def test_time_out_answers_minus_one(self):
-        c = Caller([DRIVER, "--timeout=2"])
-        self.addCleanup(c.stop)
-        c.wait_text("Say:")
+        c = self.start("--timeout=2")
         started = time.monotonic()
         c.wait_text("Timed out", timeout=6)
         self.assertGreaterEqual(time.monotonic() - started, 1.5)
@@ -181,11 +189,9 @@ class PtyTest(DriverTest):
         self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
 
 
-class SysopTerminalTest(unittest.TestCase):
+class SysopTerminalTest(DriverTest):
     def test_remote_call_is_mirrored_on_the_sysop_terminal(self):
-        c = Caller([DRIVER], sysop=True)
-        self.addCleanup(c.stop)
-        c.wait_text("Say:")
+        c = self.start(sysop=True)
         c.sysop.wait_text("╔══╗ box")
         self.assertEqual(c.row(2), c.sysop.row(2))
         self.assertEqual(("brown", True), (c.sysop.cell(2, 5).fg, c.sysop.cell(2, 5).bold))
@@ -198,7 +204,7 @@ class SysopTerminalTest(unittest.TestCase):
         c.sysop.wait_text("You said: [sysop here]")
 
     def test_local_session_draws_the_screen_and_reads_the_keyboard(self):
-        t = LocalSession([DRIVER, "--local"])
+        t = LocalSession([DRIVER, "LOCAL"])
         self.addCleanup(t.stop)
         t.wait_text("Say:")
         self.assertEqual("╔══╗ box", t.row(4)[4:])
@@ -226,7 +232,7 @@ class SerialTest(DriverTest):
 
 class FossilTest(DriverTest):
     def test_star_dropped_only_with_fd(self):
-        c = self.start("--fossil")
+        c = self.start("/FD")
         c.type("a*b\r")
         c.wait_text("You said: [ab]")
 
