@@ -11,11 +11,10 @@
 #ifndef NOVADRIFT_DOOR_COMMAND_LINE_H_
 #define NOVADRIFT_DOOR_COMMAND_LINE_H_
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "door/drop_format.h"
 #include "door/line_options.h"
 
 namespace door {
@@ -28,8 +27,6 @@ struct CommandLine {
   int irq = 0;
   LineOptions line;
 };
-
-using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
 
 CommandLine ParseCommandLine(const std::vector<std::string>& words, const EnvLookup& env);
 

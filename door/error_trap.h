@@ -15,6 +15,7 @@
 namespace door {
 
 // Places of errors the kit catches itself.
+constexpr int kPlaceOpenLine = 60;      // the caller's line could not be opened
 constexpr int kPlaceException = 990;    // a C++ exception nobody caught
 constexpr int kPlaceSignalBase = 900;   // a fatal signal: 900 + its number
 

@@ -50,6 +50,8 @@ class FakeLine : public Line {
     return byte;
   }
   bool CarrierLost() override { return !carrier_; }
+  bool IsModem() const override { return modem_; }
+  void SetModem(bool modem) { modem_ = modem; }
   void SetDtr(bool on) override {
     if (dtr_ && !on) ++dtr_drops_;
     dtr_ = on;
@@ -75,6 +77,7 @@ class FakeLine : public Line {
   std::deque<Arrival> arrivals_;
   std::string sent_;
   bool carrier_ = true;
+  bool modem_ = false;
   bool opened_ = false;
   bool closed_ = false;
   bool dtr_ = true;

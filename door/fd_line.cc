@@ -75,8 +75,9 @@ bool FdLine::Open() {
   }
   open_ = true;
   if (kind_ == Kind::kSerial) SetDtr(true);
+  // A caller already gone shows at the next look at the carrier.
   if (telnet_) WriteAll(input_.Greeting());
-  return !lost_;
+  return true;
 }
 
 void FdLine::Close() {

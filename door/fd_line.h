@@ -41,6 +41,7 @@ class FdLine : public Line {
   int ReadByte() override;
   bool CarrierLost() override;
   void SetDtr(bool on) override;
+  bool IsModem() const override { return kind_ == Kind::kSerial; }
   void Send(std::string_view bytes) override;
   int WaitFd() const override { return in_fd_; }
   bool HasBuffered() const override { return !keys_.empty(); }

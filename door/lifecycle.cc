@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "door/banner.h"
 #include "door/clock.h"
+#include "door/error_log.h"
+#include "door/session_files.h"
 #include "door/console.h"
 #include "door/display.h"
 #include "door/host.h"
@@ -51,6 +54,17 @@ void SayGoodbye() {
   DoorPrint(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
 }
 
+// The drop file could not be written back: the sysop is told, the caller is
+// let go all the same.
+void ShowWriteBackError() {
+  DoorSession& s = door_session;
+  if (s.console == nullptr) return;
+  s.console->Write("\x1b[0m\x1b[2J\a");
+  DoorBanner("ERROR!", "#", 8, 20, 207);
+  s.console->Write("\x1b[20;20H\x1b[0;1;37mError writing System File!!\x1b[0m");
+  DoorDelay(4);
+}
+
 }  // namespace
 
 void DoorDelay(int units) {
@@ -62,29 +76,39 @@ void DoorExit(const std::string& mode) {
   DoorSession& s = door_session;
   std::string upper = Upper(mode);
   int exit_code = 0;
-  if (s.localMode == 1 && s.line == nullptr) {
-    DoorNewLine(1);
-    DoorPrint("Returning you to DOS", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  if (s.localCommand == 1) {
+    if (s.console != nullptr) s.console->Write("\r\nReturning you to DOS\r\n");
   } else {
     if (upper == "Y") SayGoodbye();
     if (upper == "G") s.hangUp = 1;
-    if (s.hangUp == 1) {
-      exit_code = 62;
-      DoorNewLine(1);
-      DoorPrint("Minutes Used:" + std::string(s.minutesUsed < 0 ? "" : " ") + std::to_string(s.minutesUsed), 11, 0, 0,
-                0, 0, 0, 1, 0, 0, 0);
-      DoorNewLine(1);
-      DoorPrint("Thanks for calling, " + s.firstName + "!", 10, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-      if (s.localMode != 1 && s.line != nullptr) {
-        DoorDelay(2);
-        s.line->SetDtr(false);
-        DoorDelay(2);
-        s.line->SetDtr(true);
-        DoorDelay(2);
-        s.line->Send("ATH1\r\n");
-        DoorDelay(2);
-      }
+    door::WriteResult written = door::WriteSessionFilesBack();
+    if (!written.ok()) ShowWriteBackError();
+    if (written.outcome == door::WriteResult::kFileError) {
+      s.pendingError = written.errorNumber;
+      s.pendingErrorLine = written.place;
     }
+  }
+  if (s.hangUp == 1) {
+    exit_code = door::HangUpExitCode();
+    DoorNewLine(1);
+    DoorPrint("Minutes Used:" + std::string(s.minutesUsed < 0 ? "" : " ") + std::to_string(s.minutesUsed), 11, 0, 0,
+              0, 0, 0, 1, 0, 0, 0);
+    DoorNewLine(1);
+    DoorPrint("Thanks for calling, " + s.firstName + "!", 10, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    // A modem is hung up by hand; a socket or pseudo terminal is the BBS's
+    // to close, and "ATH1" would only show on the caller's screen.
+    if (s.localMode != 1 && s.line != nullptr && s.line->IsModem()) {
+      DoorDelay(2);
+      s.line->SetDtr(false);
+      DoorDelay(2);
+      s.line->SetDtr(true);
+      DoorDelay(2);
+      s.line->Send("ATH1\r\n");
+      DoorDelay(2);
+    }
+  }
+  if (s.pendingError != 0) {
+    door::AppendErrorLog(door::ExitLogLine(s.pendingError, s.pendingErrorLine, s.clock->Now()));
   }
   if (s.line != nullptr) s.line->Close();
   if (s.console != nullptr) s.console->Detach();

@@ -4,6 +4,13 @@
 
 #include <string>
 
+// Opens the door session: reads the command line, the configuration file
+// and the drop file (or sets up a LOCAL session), takes over what the other
+// program of the game handed on, opens the caller's line and draws the
+// status bar. Returns only when the session is usable; every failure ends
+// the program with its message.
+void DoorStart();
+
 // Waits `units` x 18 ticks of the PC's 18.2 Hz clock (just under a second
 // each).
 void DoorDelay(int units);

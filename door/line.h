@@ -35,6 +35,9 @@ class Line {
   // Drops (false) or raises (true) DTR; only a modem line hangs up on it.
   virtual void SetDtr(bool on) = 0;
 
+  // True for a modem on a serial port: hanging up takes DTR and "ATH".
+  virtual bool IsModem() const = 0;
+
   // Sends every byte in order. A failed write marks the carrier lost.
   virtual void Send(std::string_view bytes) = 0;
 

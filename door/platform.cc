@@ -1,12 +1,18 @@
 #include "door/platform.h"
 
-#include "door/fd_line.h"
 #include "door/session.h"
 #include "door/signals.h"
 
 namespace door {
 
+namespace {
+bool installed = false;
+}  // namespace
+
+bool PlatformInstalled() { return installed; }
+
 Platform& InstallPlatform() {
+  installed = true;
   static Platform* platform = [] {
     InstallSignalHandlers();
     return new Platform;  // lives until the process ends or is replaced
@@ -19,27 +25,20 @@ Platform& InstallPlatform() {
   return *platform;
 }
 
-bool OpenCallerLine(const LineOptions& options, bool local, int com_port, int socket_fd) {
+void AttachSysopTerminal(const LineOptions& options, bool local) {
   Platform& platform = InstallPlatform();
-  DoorSession& s = door_session;
-  bool ok = true;
-  bool stdio_line = false;
-  if (!local) {
-    platform.line = MakeCallerLine(options, com_port, socket_fd);
-    if (platform.line != nullptr && platform.line->Open()) {
-      auto* fd_line = dynamic_cast<FdLine*>(platform.line.get());
-      stdio_line = fd_line != nullptr && fd_line->kind() == FdLine::Kind::kStdio;
-    } else {
-      platform.line.reset();
-      ok = false;
-    }
-  }
-  s.line = platform.line.get();
+  if (platform.console.attached()) return;
+  bool stdio_line = !local && options.socketFd < 0 && !options.serial;
   int in_fd = -1, out_fd = -1;
-  if (FindSysopTerminal(local, stdio_line, &in_fd, &out_fd)) {
-    platform.console.AttachTerminal(in_fd, out_fd);
-  }
-  return ok;
+  if (FindSysopTerminal(local, stdio_line, &in_fd, &out_fd)) platform.console.AttachTerminal(in_fd, out_fd);
+}
+
+bool OpenCallerLine(const LineOptions& options, int com_port, int socket_fd) {
+  Platform& platform = InstallPlatform();
+  platform.line = MakeCallerLine(options, com_port, socket_fd);
+  if (platform.line != nullptr && !platform.line->Open()) platform.line.reset();
+  door_session.line = platform.line.get();
+  return platform.line != nullptr;
 }
 
 std::vector<std::string> ArgumentWords(int argc, char** argv) {

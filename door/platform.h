@@ -28,11 +28,19 @@ struct Platform {
 // (OpenCallerLine), once the drop file has said where the caller is.
 Platform& InstallPlatform();
 
+// True once InstallPlatform ran: the session talks to the real world (tests
+// wire fakes instead).
+bool PlatformInstalled();
+
+// Attaches the sysop's terminal to the console: in local mode standard
+// input and output, else the controlling terminal when it is not the
+// caller's line (a caller on standard input and output, as `options` say
+// unless a drop file names a socket, has the controlling terminal).
+void AttachSysopTerminal(const LineOptions& options, bool local);
+
 // Opens the caller's line (see MakeCallerLine) and points the session at
-// it, then attaches the sysop's terminal: in local mode standard input and
-// output, else the controlling terminal when it is not the caller's line.
-// Returns false when the line cannot be used; the session is then local.
-bool OpenCallerLine(const LineOptions& options, bool local, int com_port, int socket_fd = -1);
+// it. Returns false when the line cannot be used; the session is then local.
+bool OpenCallerLine(const LineOptions& options, int com_port, int socket_fd = -1);
 
 // The program's arguments as words.
 std::vector<std::string> ArgumentWords(int argc, char** argv);

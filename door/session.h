@@ -81,6 +81,13 @@ struct DoorSession {
   std::string sysopNext = " ";
   int statusHelpShown = 0;
 
+  // --- The drop file (read by DoorStart, written back by DoorExit). ---
+  std::string dropFilePath;   // configuration line 1: upper case, variables substituted
+  int dropFileType = 0;       // 1-11, see door/drop_format.h
+  std::string usersFilePath;  // PCBoard user file, PCBOARD.DAT line 29
+  std::string callerLogPath;  // PCBoard caller log, PCBOARD.DAT line 30
+  int usersSysVersion = 0;    // version word of USERS.SYS
+
   // --- The game programs' names for the door. ---
   std::string doorTitle;
   std::string doorVersion;

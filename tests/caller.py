@@ -169,12 +169,14 @@ class Caller(Terminal):
     mode "socket": the caller is on an inherited socket (telnet on by default);
     mode "pty": the caller is on the door's standard input and output, a
     pseudo terminal; mode "serial": the door opens a pseudo terminal by its
-    path as its serial port. With `sysop` (socket mode) the door also gets a
+    path as its serial port. In socket mode the socket's number is added to
+    the command line (unless `socket_switch` is false) and handed to
+    `prepare` before the door starts. With `sysop` (socket mode) the door also gets a
     controlling terminal of its own, read as `self.sysop` (UTF-8).
     """
 
     def __init__(self, argv, mode="socket", telnet=None, cwd=None, env=None, rows=25, answer_dsr=True,
-                 sysop=False):
+                 sysop=False, socket_switch=True, prepare=None):
         full_env = dict(os.environ)
         full_env.update(env or {})
         self.mode = mode
@@ -183,7 +185,10 @@ class Caller(Terminal):
         if mode == "socket":
             ours, theirs = socket.socketpair()
             self._sock = ours
-            argv = list(argv) + ["--socket=%d" % theirs.fileno()]
+            if socket_switch:
+                argv = list(argv) + ["--socket=%d" % theirs.fileno()]
+            if prepare:
+                prepare(theirs.fileno())
             super().__init__(ours.fileno(), telnet=True if telnet is None else telnet, rows=rows,
                              answer_dsr=answer_dsr, close=ours.close)
             if sysop:

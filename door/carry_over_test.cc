@@ -1,0 +1,56 @@
+#include "door/carry_over.h"
+
+#include <gtest/gtest.h>
+
+namespace door {
+namespace {
+
+TEST(CarryOverTest, TheNextProgramGetsTheSysopsChanges) {
+  DoorSession before;
+  before.doorStartMinute = 1435;
+  before.timeAdjust = -10;
+  before.securityLevel = 120;
+  before.printFlag = -1;
+  before.pageFlag = 0;
+  before.alarm = -1;
+  before.localDisplay = 0;
+  before.ansi = -1;
+  before.colour = -1;
+  before.sysopNext = "X";
+  std::string text = EncodeCarryOver(before, 4242);
+
+  DoorSession after;  // as the drop file left it
+  after.securityLevel = 20;
+  after.timeAdjust = 0;
+  ASSERT_TRUE(ApplyCarryOver(text, 4242, after));
+  EXPECT_EQ(1435, after.doorStartMinute);
+  EXPECT_EQ(-10, after.timeAdjust);
+  EXPECT_EQ(120, after.securityLevel);
+  EXPECT_EQ(-1, after.printFlag);
+  EXPECT_EQ(-1, after.alarm);
+  EXPECT_EQ(0, after.localDisplay);
+  EXPECT_EQ(-1, after.ansi);
+  EXPECT_EQ("X", after.sysopNext);
+}
+
+TEST(CarryOverTest, AnotherProcessOrADamagedTextChangesNothing) {
+  DoorSession s;
+  s.timeAdjust = 5;
+  std::string good = EncodeCarryOver(s, 7);
+  const std::string bad[] = {
+      "",
+      "pid=7",
+      good.substr(0, good.size() - 3),
+      good + ";extra",
+      "pid=7;start=x;adjust=1;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=1;next=32",
+      "pid=7;start=1;adjust=1;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=1;next=65",
+  };
+  DoorSession target;
+  target.timeAdjust = 99;
+  EXPECT_FALSE(ApplyCarryOver(good, 8, target));
+  for (const std::string& text : bad) EXPECT_FALSE(ApplyCarryOver(text, 7, target)) << text;
+  EXPECT_EQ(99, target.timeAdjust);
+}
+
+}  // namespace
+}  // namespace door

@@ -1,0 +1,156 @@
+// DoorStart: the first step of both programs.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "door/banner.h"
+#include "door/carry_over.h"
+#include "door/clock.h"
+#include "door/command_line.h"
+#include "door/console.h"
+#include "door/display.h"
+#include "door/drop_format.h"
+#include "door/error_trap.h"
+#include "door/host.h"
+#include "door/input.h"
+#include "door/lifecycle.h"
+#include "door/platform.h"
+#include "door/session.h"
+#include "door/session_files.h"
+#include "door/status_bar.h"
+#include "door/wait.h"
+
+namespace {
+
+std::string TwoDigits(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value % 100);
+  return text;
+}
+
+// Ends the program after a message only the sysop sees.
+[[noreturn]] void EndQuietly() {
+  DoorSession& s = door_session;
+  if (s.line != nullptr) s.line->Close();
+  if (s.console != nullptr) s.console->Detach();
+  s.host->Exit(0);
+  std::abort();  // not reached
+}
+
+void LocalText(const std::string& bytes) {
+  if (door_session.console != nullptr) door_session.console->Write(bytes);
+}
+
+// Waits up to `seconds` for the sysop; a key cuts it short.
+void WaitForSysop(int seconds) {
+  DoorSession& s = door_session;
+  int64_t until = s.clock->MonotonicMs() + seconds * 1000;
+  while (s.clock->MonotonicMs() < until) {
+    if (s.console != nullptr && !s.console->ReadKey().empty()) return;
+    door::WaitForInput(static_cast<int>(until - s.clock->MonotonicMs()));
+  }
+}
+
+[[noreturn]] void FailToStart(const door::DropResult& result) {
+  using door::DropFailure;
+  switch (result.failure) {
+    case DropFailure::kNoConfigPath:
+      LocalText("\x1b[0m\x1b[2J\a");
+      DoorBanner("ERROR!", "#", 8, 20, 207);
+      LocalText("\x1b[20;20H\x1b[0;1;37mNo Configuration file has been specified!\x1b[0m\r\n");
+      DoorDelay(3);
+      EndQuietly();
+    case DropFailure::kUnknownDropFile:
+      LocalText("\x1b[0;1;37m\a\r\n"
+                "Configuration error!  You must specify the path to one of the following:\r\n"
+                "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
+                "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS\r\n\x1b[0m");
+      DoorDelay(3);
+      EndQuietly();
+    case DropFailure::kDropFileMissing:
+      LocalText("\x1b[0m\x1b[2J\a\x1b[19;20H\x1b[0;1;31mError reading System File!!\x1b[0m");
+      WaitForSysop(4);
+      DoorErrorTrap(result.place, result.errorNumber);
+    case DropFailure::kPcboardSysShort:
+      LocalText("\x1b[0;1;37m\a\r\nError reading PCBOARD.SYS\r\n\x1b[0m");
+      WaitForSysop(4);
+      EndQuietly();
+    case DropFailure::kEmptySpeed:
+      EndQuietly();
+    case DropFailure::kConfigMissing:
+    case DropFailure::kFileError:
+    case DropFailure::kNone:
+      break;
+  }
+  DoorErrorTrap(result.place, result.errorNumber);
+}
+
+// The sysop at the console: no configuration, drop file or line.
+void StartLocal(const door::ClockTime& now) {
+  DoorSession& s = door_session;
+  s.userName = s.firstName = "SysOp";
+  s.timeAllowed = 999;
+  s.timesOn = 1;
+  s.bbsName = "Local";
+  s.comPort = 1;
+  s.localMode = 1;
+  s.nodeNumber = 1;
+  s.localDisplay = -1;
+  s.loginTimeText = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
+  s.loginMinute = now.hour * 60 + now.minute;
+  s.lastCallDate = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
+  s.baudText = s.lockedRate = "LOCAL";
+  s.ansi = -1;
+  s.colour = -1;
+}
+
+}  // namespace
+
+void DoorStart() {
+  DoorSession& s = door_session;
+  if (s.clock == nullptr) door::InstallPlatform();
+  door::ClockTime now = s.clock->Now();
+  s.timeAdjust = 0;
+  s.esc = "\x1b";
+  s.crlf = "\r\n";
+  s.blank = " ";
+  s.backspace = "\b";
+  s.doorStartMinute = now.hour * 60 + now.minute;
+  s.lastKeyTime = SecondsOfDay();
+  s.sessionOpen = 1;
+  s.carrierGone = 0;
+  s.row = s.column = 1;
+
+  door::Host& host = *s.host;
+  door::CommandLine cl =
+      door::ParseCommandLine(s.commandLine, [&host](const std::string& name) { return host.GetEnv(name); });
+  s.useFossil = cl.fossil ? 1 : 0;
+  s.irq = cl.irq;
+  s.localCommand = cl.local ? 1 : 0;
+  if (door::PlatformInstalled()) door::AttachSysopTerminal(cl.line, cl.local);
+  int socket_fd = -1;
+  if (cl.local) {
+    StartLocal(now);
+  } else {
+    door::DropResult result = door::ReadSessionFiles(cl, now, &socket_fd);
+    if (!result.ok()) FailToStart(result);
+  }
+  if (s.firstName.empty()) s.firstName = s.userName.substr(0, s.userName.find(' '));
+  s.localMode = s.baudText == "LOCAL" ? 1 : 0;
+
+  // The other program of the game may have handed this session on.
+  if (std::optional<std::string> carried = host.GetEnv(door::kCarryOverVariable)) {
+    door::ApplyCarryOver(*carried, getpid(), s);
+  }
+
+  // The line: a FOSSIL driver was always there on the DOS machines this
+  // door knew; here the line's own checks decide.
+  if (door::PlatformInstalled() && s.localMode != 1 && !door::OpenCallerLine(cl.line, s.comPort, socket_fd)) {
+    DoorErrorTrap(door::kPlaceOpenLine, 68);
+  }
+  DoorStatusLine();
+  if (s.console != nullptr) {
+    s.row = std::min(s.console->screen().row(), 23);
+    s.column = s.console->screen().column();
+  }
+}

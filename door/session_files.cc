@@ -1,0 +1,44 @@
+#include "door/session_files.h"
+
+#include "door/config_file.h"
+#include "door/drop_file.h"
+#include "door/drop_write.h"
+#include "door/session.h"
+
+namespace door {
+namespace {
+
+// What was read at the start, kept for the write-back at the end.
+ConfigFile config;
+DropFileState drop_state;
+std::vector<std::string> program_lines;
+
+}  // namespace
+
+DropResult ReadSessionFiles(const CommandLine& command_line, const ClockTime& now, int* socket_fd) {
+  DoorSession& s = door_session;
+  EnvLookup env = EnvOf(*s.host);
+  DropResult result = ReadConfigFile(command_line.configPath, env, &config);
+  if (!result.ok()) return result;
+  result = ReadDropFile(config, env, now, s, &drop_state);
+  if (!result.ok()) return result;
+  program_lines.assign(config.lines.begin() + static_cast<long>(std::min(config.nextLine, config.lines.size())),
+                       config.lines.end());
+  if (s.dropFileType == kDoor32Sys && drop_state.commType == 2 && drop_state.commHandle >= 0) {
+    *socket_fd = drop_state.commHandle;
+  }
+  return result;
+}
+
+WriteResult WriteSessionFilesBack() {
+  return WriteDropFile(door_session, drop_state, door_session.clock->Now());
+}
+
+const std::vector<std::string>& ProgramConfigLines() { return program_lines; }
+
+int HangUpExitCode() {
+  int type = door_session.dropFileType;
+  return type == kCallinfoBbs || type == kUserinfoDat ? 1 : 62;
+}
+
+}  // namespace door

@@ -1,0 +1,35 @@
+// The files a session reads at its start and writes back at its end: the
+// door's configuration file and the BBS's drop file (with PCBoard's files).
+// What was read is kept here for the write-back.
+#ifndef NOVADRIFT_DOOR_SESSION_FILES_H_
+#define NOVADRIFT_DOOR_SESSION_FILES_H_
+
+#include <string>
+#include <vector>
+
+#include "door/clock.h"
+#include "door/command_line.h"
+#include "door/drop_format.h"
+
+namespace door {
+
+// Reads the configuration file the command line names and the drop file it
+// names into the session. `*socket_fd` is set when the drop file names the
+// caller's socket (DOOR32.SYS), else left alone.
+DropResult ReadSessionFiles(const CommandLine& command_line, const ClockTime& now, int* socket_fd);
+
+// Writes the drop file read at the start back with the session's values.
+WriteResult WriteSessionFilesBack();
+
+// The lines of the configuration file after the door's own, for the game
+// programs (the lobby's games-per-caller line is the first of them). Empty
+// in local mode.
+const std::vector<std::string>& ProgramConfigLines();
+
+// The exit code of a hang-up: 1 for CALLINFO.BBS and USERINFO.DAT, 62 for
+// every other drop file.
+int HangUpExitCode();
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_SESSION_FILES_H_

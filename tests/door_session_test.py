@@ -1,0 +1,229 @@
+"""A door session's start and end as a BBS and its caller meet them: the
+drop file read and written back, the exit codes, the error log, the
+hand-over to the next program."""
+
+import os
+import re
+import signal
+import termios
+import time
+import unittest
+
+from caller import Caller, LocalSession, program
+from door_folder import DoorFolder, callinfo_lines, door32_lines, door_sys_lines, read_lines
+
+DRIVER = program("door_driver")
+TRAP_LINE = re.compile(r"^Hatchway: ERROR # [ -]\d+  in Line[ -]\d+  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d$")
+
+
+class SessionTest(unittest.TestCase):
+    def folder(self, **kwargs):
+        folder = DoorFolder(**kwargs)
+        self.addCleanup(folder.cleanup)
+        return folder
+
+    def start(self, folder=None, *args, **kwargs):
+        folder = folder or self.folder()
+        caller = Caller([DRIVER, folder.config, "--detect"] + list(args), cwd=folder.path, **kwargs)
+        self.addCleanup(caller.stop)
+        caller.wait_text("Say:")
+        return caller, folder
+
+    def error_log(self, folder):
+        if not folder.exists("HATCH.ERR"):
+            return []
+        return folder.read("HATCH.ERR").decode("cp437").split("\r\n")[:-1]
+
+
+class ExitTest(SessionTest):
+    def test_quit_says_goodbye_and_writes_door_sys_back(self):
+        c, folder = self.start()
+        self.assertIsNotNone(c.find("Hello Ann Caller, in colour"))
+        c.type("spend 10\r")
+        c.wait_text("Spent 10")
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assertIsNotNone(c.find("Thank you for using Nova Drift"))
+        self.assertIsNotNone(c.find("Please wait while Test BBS reloads."))
+        before = door_sys_lines()
+        after = read_lines(folder.drop_path)
+        self.assertEqual(52, len(after))
+        changed = [n + 1 for n in range(52) if before[n] != after[n]]
+        # Minutes left (line 19) are 60 less the 10 the sysop took; the log-on
+        # time (44), empty when read, is the time the door started; line 17
+        # keeps the date with "-"; line 20 the graphics in upper case.
+        self.assertEqual([17, 19, 44], changed)
+        self.assertIn(after[18], ("50", "49"))
+        self.assertEqual("12-01-26", after[16])
+        self.assertRegex(after[43], r"^\d\d:\d\d$")
+        self.assertEqual([], self.error_log(folder))
+
+    def test_hang_up_exit_codes(self):
+        cases = [("G", "DOOR.SYS", door_sys_lines(), 62),
+                 ("g", "DOOR.SYS", door_sys_lines(), 62),
+                 ("G", "CALLINFO.BBS", callinfo_lines(), 1)]
+        for mode, name, lines, code in cases:
+            with self.subTest(mode=mode, drop=name):
+                c, folder = self.start(self.folder(drop_name=name, drop_lines=lines))
+                c.type("hangup %s\r" % mode)
+                self.assertEqual(code, c.wait_exit())
+                self.assertIsNotNone(c.find("Minutes Used: "))
+                self.assertIsNotNone(c.find("Thanks for calling, "))
+                c.stop()
+
+    def test_silent_end(self):
+        c, folder = self.start()
+        c.type("silent\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assertIsNone(c.find("Thank you for using"))
+        self.assertIn(read_lines(folder.drop_path)[18], ("60", "59"))
+
+    def test_local_returns_to_dos_and_writes_no_drop_file(self):
+        folder = self.folder()
+        before = folder.read("DOOR.SYS")
+        t = LocalSession([DRIVER, "LOCAL"], cwd=folder.path)
+        self.addCleanup(t.stop)
+        t.wait_text("Say:")
+        self.assertIsNotNone(t.find("Hello SysOp, in colour"))
+        t.type("hangup G\r")
+        self.assertEqual(0, t.wait_exit())
+        t.settle(0.1)
+        self.assertIsNotNone(t.find("Returning you to DOS"))
+        self.assertEqual(before, folder.read("DOOR.SYS"))
+        self.assertEqual(t.modes_before, termios.tcgetattr(t.slave))
+
+
+class CarrierTest(SessionTest):
+    def test_hang_up_during_the_session_writes_the_drop_file_back(self):
+        c, folder = self.start()
+        c.type("spend 5\r")
+        c.wait_text("Spent 5")
+        c.hang_up()
+        started = time.monotonic()
+        self.assertEqual(0, c.wait_exit())
+        self.assertLess(time.monotonic() - started, 1.0)
+        self.assertIn(read_lines(folder.drop_path)[18], ("55", "54"))
+
+    def test_hang_up_before_the_door_starts(self):
+        folder = self.folder()
+        c = Caller([DRIVER, folder.config, "--detect"], cwd=folder.path)
+        self.addCleanup(c.stop)
+        c.hang_up()
+        self.assertEqual(0, c.wait_exit(timeout=8))
+        self.assertEqual(52, len(read_lines(folder.drop_path)))
+        self.assertEqual([], self.error_log(folder))
+
+
+class Door32Test(SessionTest):
+    def test_the_drop_file_names_the_socket(self):
+        folder = self.folder(drop_name="door32.sys", drop_lines=False)
+        c = Caller([DRIVER, folder.config], cwd=folder.path, socket_switch=False,
+                   prepare=lambda fd: _write(folder.drop_path, door32_lines(2, fd)))
+        self.addCleanup(c.stop)
+        c.wait_text("Say:")
+        self.assertIsNotNone(c.find("Hello Dee Caller, in colour"))
+        c.type("time\r")
+        c.wait_text("Left: ")
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+
+    def test_a_handle_that_is_no_socket_falls_back_to_stdio(self):
+        folder = self.folder(drop_name="DOOR32.SYS", drop_lines=door32_lines(2, 0))
+        t = LocalSession([DRIVER, folder.config], cwd=folder.path)
+        self.addCleanup(t.stop)
+        t.wait_text("Say:")
+        self.assertIsNotNone(t.find("Hello Dee Caller"))
+
+
+def _write(path, lines):
+    with open(path, "wb") as f:
+        f.write("".join(line + "\r\n" for line in lines).encode("cp437"))
+
+
+class HandOverTest(SessionTest):
+    def test_the_next_program_keeps_the_minutes_used(self):
+        c, folder = self.start()
+        c.type("spend 7\r")
+        c.wait_text("Spent 7")
+        c.type("time\r")
+        c.wait_text("Left: ")
+        left = re.search(r"Left: (\d+)", c.dump()).group(1)
+        c.type("replace\r")
+        c.wait_for(lambda: c.find("Left: ") is None, what="the new program's screen")
+        c.wait_text("Say:")
+        c.type("time\r")
+        c.wait_text("Left: ")
+        self.assertEqual(left, re.search(r"Left: (\d+)", c.dump()).group(1))
+        self.assertIn(left, ("53", "52"))
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assertIn(read_lines(folder.drop_path)[18], ("53", "52"))
+
+
+class FailureTest(SessionTest):
+    def sysop_session(self, folder, *args):
+        c = Caller([DRIVER] + list(args), cwd=folder.path, sysop=True)
+        self.addCleanup(c.stop)
+        return c
+
+    def test_missing_drop_file_is_trapped_and_logged(self):
+        folder = self.folder(drop_lines=False)
+        c = self.sysop_session(folder, folder.config)
+        c.sysop.wait_text("Error reading System File!!")
+        c.sysop.type("\r")  # the sysop does not wait the four seconds
+        self.assertEqual(0, c.wait_exit(timeout=8))
+        log = self.error_log(folder)
+        self.assertEqual(1, len(log), log)
+        self.assertTrue(log[0].startswith("Hatchway: ERROR #  53  in Line 30  ON "), log[0])
+        self.assertRegex(log[0], TRAP_LINE)
+
+    def test_no_configuration_path(self):
+        folder = self.folder()
+        c = self.sysop_session(folder)
+        c.sysop.wait_text("No Configuration file has been specified!")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+        banner = "\n".join(c.sysop.screen.display[7:15])
+        self.assertGreater(banner.count("#"), 40)
+
+    def test_unknown_drop_file_name(self):
+        folder = self.folder(drop_name="CHAIN.TXT")
+        c = self.sysop_session(folder, folder.config)
+        c.sysop.wait_text("Configuration error!  You must specify the path to one of the following:")
+        c.sysop.wait_text("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+
+    def test_trapped_error_shows_its_message_and_logs(self):
+        folder = self.folder()
+        c = self.sysop_session(folder, folder.config)
+        c.wait_text("Say:")
+        c.type("trap 61\r")
+        c.sysop.wait_text("Disk Full  Aborting.......")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+        log = self.error_log(folder)
+        self.assertTrue(log[-1].startswith("Hatchway: ERROR #  61  in Line 77  ON "), log)
+
+    def test_unexpected_exception_ends_in_the_trap(self):
+        folder = self.folder()
+        c = Caller([DRIVER, folder.config], cwd=folder.path, mode="pty")
+        self.addCleanup(c.stop)
+        c.wait_text("Say:")
+        c.type("throw\r")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+        self.assertTrue(self.error_log(folder)[-1].startswith("Hatchway: ERROR #  5  in Line 990  ON "))
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
+
+    def test_crash_leaves_a_line_and_the_terminal_restored(self):
+        folder = self.folder()
+        c = Caller([DRIVER, folder.config], cwd=folder.path, mode="pty")
+        self.addCleanup(c.stop)
+        c.wait_text("Say:")
+        c.type("crash\r")
+        self.assertEqual(-signal.SIGSEGV, c.wait_exit(timeout=8))
+        log = self.error_log(folder)
+        self.assertTrue(log[-1].startswith("Hatchway: ERROR #  5  in Line 911  ON "), log)
+        self.assertRegex(log[-1], TRAP_LINE)
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
+
+
+if __name__ == "__main__":
+    unittest.main()
