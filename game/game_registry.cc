@@ -84,7 +84,8 @@ Status DecodeGames(std::string_view contents, GamesTable* table) {
   if (!s.ok()) return s;
   for (int g = 1; g <= t.gameCount; ++g) {
     GameEntry& e = t.games[g];
-    if (e.joinedCount == e.playerCount) e.status = GameEntry::kFull;
+    // A finished game stays finished, full or not.
+    if (e.status != GameEntry::kFinished && e.joinedCount == e.playerCount) e.status = GameEntry::kFull;
     if (e.status == GameEntry::kNeedsPlayers && t.firstOpenGame == 0) t.firstOpenGame = g;
   }
   *table = t;
@@ -132,6 +133,18 @@ Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_
 
   std::vector<FileUpdate> updates;
   s = AppendGameFiles(game_no, galaxy, &updates);
+  // A new game's fleet slots that never held a fleet are records of blanks.
+  for (FileUpdate& update : updates) {
+    if (update.name != FleetFileName(game_no)) continue;
+    const GameHeader& h = galaxy.header;
+    for (int p = 1; p <= h.playerCount; ++p) {
+      for (int f = 1; f <= h.fleetsPerPlayer; ++f) {
+        if (!(galaxy.fleets[p][f] == FleetRecord{})) continue;
+        size_t at = static_cast<size_t>(FleetRecordNumber(p, f, h.fleetsPerPlayer) - 1) * kFleetRecordSize;
+        update.contents.replace(at, kFleetRecordSize, kFleetRecordSize, ' ');
+      }
+    }
+  }
   if (s.ok()) s = AppendGamesFile(games, &updates);
   if (!s.ok()) return s;
   AppendCallerFile(callers, &updates);
@@ -209,6 +222,24 @@ Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int n
   result->outcome = JoinOutcome::kJoined;
   result->playerNo = slot;
   return Status::Ok();
+}
+
+Status MarkGameFinished(const std::string& dir, int game_no) {
+  DirectoryLock lock;
+  GamesTable games;
+  Status s = lock.Acquire(dir);
+  if (s.ok()) s = LoadGamesLocked(dir, &games);
+  if (!s.ok()) return s;
+  if (game_no < 1 || game_no > games.gameCount) {
+    return Status::Error(ErrorCode::kBadRecordNumber,
+                         std::string(kGamesFile) + " game " + std::to_string(game_no));
+  }
+  if (games.games[game_no].status == GameEntry::kFinished) return Status::Ok();
+  games.games[game_no].status = GameEntry::kFinished;
+  std::vector<FileUpdate> updates;
+  s = AppendGamesFile(games, &updates);
+  if (s.ok()) s = CommitFiles(dir, updates);
+  return s;
 }
 
 }  // namespace game

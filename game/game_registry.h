@@ -1,4 +1,4 @@
-// The game registry "games.nd" (layout in file_format.h) and the lobby's two
+// The game registry "games.nd" (layout in file_format.h) and the lobby's
 // changes of it, creating and joining a game, each one step that is atomic
 // across nodes: under the folder's DirectoryLock the registry, the caller
 // record and the game's header are read afresh, changed and committed
@@ -96,6 +96,13 @@ struct Joining {
 // that node's turn program would save its older header over the join.
 Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int node,
                 Joining* result);
+
+// Marks game `game_no` finished (status 2) once its score board has named a
+// winner: with "games.nd" read afresh, sets the game's status and commits the
+// registry. A finished game is never played again; its files stay, so its
+// score can still be viewed. Already finished: nothing is written. A game
+// number outside 1..gameCount is 63.
+Status MarkGameFinished(const std::string& dir, int game_no);
 
 }  // namespace game
 

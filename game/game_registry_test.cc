@@ -226,5 +226,46 @@ TEST_F(GameRegistryTest, ACallerInNineGamesCannotJoin) {
   EXPECT_EQ(JoinOutcome::kNoCallerSlot, Join(10, bob, 0).outcome);
 }
 
+TEST_F(GameRegistryTest, AFinishedGameKeepsItsFilesAndTakesNoMorePlayers) {
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(3, jane, 0).outcome);
+  ASSERT_TRUE(MarkGameFinished(path(), 2).ok());
+  const std::string finished =
+      " 2 \r\n 0 \r\n 1 \r\n 2 \r\n 2 \r\n 2 \r\n 1 \r\n 2 \r\n 3 \r\n";
+  EXPECT_EQ(finished, dir_.Read("games.nd"));
+  EXPECT_EQ((std::set<std::string>{"games.nd", "user.nd", "1.gax", "1.PLT", "1.FLT", "1.VIS", "2.gax",
+                                   "2.PLT", "2.FLT", "2.VIS"}),
+            dir_.Names());
+  GamesTable t;
+  ASSERT_TRUE(LoadGames(path(), &t).ok());
+  EXPECT_EQ(GameEntry::kFinished, t.games[2].status);
+  EXPECT_EQ(1, t.firstOpenGame);
+  EXPECT_EQ(JoinOutcome::kNotOpen, Join(2, bob, 0).outcome);
+
+  ASSERT_TRUE(MarkGameFinished(path(), 2).ok());
+  EXPECT_EQ(finished, dir_.Read("games.nd"));
+  EXPECT_EQ(ErrorCode::kBadRecordNumber, MarkGameFinished(path(), 3).code());
+  EXPECT_EQ(ErrorCode::kBadRecordNumber, MarkGameFinished(path(), 0).code());
+}
+
+TEST_F(GameRegistryTest, AFullGameOnceFinishedStaysFinished) {
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
+  ASSERT_EQ(JoinOutcome::kJoined, Join(1, bob, 0).outcome);
+  ASSERT_TRUE(MarkGameFinished(path(), 1).ok());
+  GamesTable t;
+  ASSERT_TRUE(LoadGames(path(), &t).ok());
+  EXPECT_EQ(GameEntry::kFinished, t.games[1].status);
+  // Another change of the registry keeps it so.
+  ASSERT_TRUE(MarkGameFinished(path(), 2).ok());
+  ASSERT_TRUE(LoadGames(path(), &t).ok());
+  EXPECT_EQ(GameEntry::kFinished, t.games[1].status);
+  EXPECT_EQ(GameEntry::kFinished, t.games[2].status);
+}
+
 }  // namespace
 }  // namespace game

@@ -2,7 +2,10 @@
 the drop file a BBS would leave, written from the drop-file layouts."""
 
 import os
+import shutil
 import tempfile
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
 
 def door_sys_lines(name="Ann Caller", minutes=60, level=30, node=1, port="COM1:", graphics="GR"):
@@ -40,9 +43,14 @@ def read_lines(path):
 class DoorFolder:
     """A scratch game folder holding novadrift.cfg and a drop file."""
 
-    def __init__(self, drop_name="DOOR.SYS", drop_lines=None, games_per_caller=9):
+    def __init__(self, drop_name="DOOR.SYS", drop_lines=None, games_per_caller=9, seed=False):
+        """With `seed` the folder also gets what ships in data/ (screens,
+        texts, the ship table, the opening counter), as a sysop installs it."""
         self._tmp = tempfile.TemporaryDirectory(prefix="nd-door-")
         self.path = self._tmp.name
+        if seed:
+            for name in os.listdir(DATA):
+                shutil.copy(os.path.join(DATA, name), self.path)
         self.drop_path = os.path.join(self.path, drop_name)
         if drop_lines is None:
             drop_lines = door_sys_lines()
@@ -50,6 +58,13 @@ class DoorFolder:
             write_lines(self.drop_path, drop_lines)
         self.config = os.path.join(self.path, "novadrift.cfg")
         write_lines(self.config, [self.drop_path, "Test BBS", "Sam", "Sysop", str(games_per_caller)])
+
+    def drop(self, drop_name, drop_lines):
+        """Replaces the drop file (another caller on the node)."""
+        os.remove(self.drop_path)
+        self.drop_path = os.path.join(self.path, drop_name)
+        write_lines(self.drop_path, drop_lines)
+        write_lines(self.config, [self.drop_path, "Test BBS", "Sam", "Sysop", "9"])
 
     def file(self, name):
         return os.path.join(self.path, name)

@@ -1,0 +1,41 @@
+// The lobby's menu options beyond the spine: each its own file.
+#ifndef NOVADRIFT_LOBBY_FLOWS_H_
+#define NOVADRIFT_LOBBY_FLOWS_H_
+
+#include "game/galaxy.h"
+#include "game/random.h"
+#include "lobby/lobby.h"
+
+namespace lobby {
+
+// "Play your turn" (menu key 2): asks for a game number and hands the caller
+// to the turn program, or goes back to the selection prompt on 0.
+Next PlayYourTurn(Lobby& lobby);
+
+// "Join game in progress" (menu key 4): joins `firstOpenGame` and hands
+// the caller to the turn program, or back to the status screen when the
+// caller is already in that game.
+Next JoinGameInProgress(Lobby& lobby);
+
+// Writes the hand-off for `gameNo` and player slot `playerNo` (PLAYER.ND,
+// the caller record, the game lock, the node marker) and starts nd2 in
+// place of the lobby. Never returns: a failure ends in the error trap.
+[[noreturn]] void HandOff(Lobby& lobby, int gameNo, int playerNo);
+
+// "Generate & start a new galaxy" (menu key 3): the configuration screen,
+// returning the new game's settings (the first seven header values, gameDay
+// 1). `random` is seeded anew each time the screen starts over.
+game::GameHeader ConfigureGalaxy(Lobby& lobby, game::Random& random);
+
+// Scatters the planets of a configured galaxy, saves the new game, enters it
+// in the registry with the caller as player 1 and hands off to its first
+// turn. Returns only when the registry refused the game (another node took
+// the last of the ten places meanwhile), after saying so.
+Next GenerateGalaxy(Lobby& lobby, const game::GameHeader& settings, game::Random& random);
+
+// "View a games score" (menu key 5, some game exists).
+Next ViewScore(Lobby& lobby);
+
+}  // namespace lobby
+
+#endif  // NOVADRIFT_LOBBY_FLOWS_H_

@@ -1,0 +1,124 @@
+// Playing a turn, joining a game, and the hand-off to the turn program.
+#include <cerrno>
+
+#include "door/display.h"
+#include "door/error_trap.h"
+#include "door/input.h"
+#include "door/replace_program.h"
+#include "game/caller_registry.h"
+#include "game/game_registry.h"
+#include "game/hand_off.h"
+#include "game/markers.h"
+#include "lobby/flows.h"
+#include "lobby/places.h"
+
+namespace lobby {
+namespace {
+
+std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
+
+// A message at row 22, the press-ENTER stop, and the row blanked again.
+void Tell(const std::string& message, int blanks) {
+  PrintAt(message, 22, 1);
+  DoorPause();
+  PrintAt(Blanks(blanks), 22, 1);
+}
+
+std::string InUseMessage(int node) {
+  return "That game is currently in use by node^ " + std::to_string(node) + "^, please select another option.";
+}
+
+// The error number for a program that could not be started.
+int StartError(int err) {
+  switch (err) {
+    case ENOENT:
+      return 53;
+    case EACCES:
+    case EPERM:
+      return 70;
+    default:
+      return 75;
+  }
+}
+
+}  // namespace
+
+Next PlayYourTurn(Lobby& lobby) {
+  for (;;) {
+    int n = AnswerValue(AskLine(3, "Enter game # to play:", 22, 1));
+    if (n == 0) return Next::kSelectionPrompt;
+    int k = game::FindGameSlot(lobby.caller, n);
+    if (k == 0) {
+      Tell("You are not involved in that game, please try again.", 55);
+      continue;
+    }
+    if (lobby.canPlay[static_cast<size_t>(k)] != 'Y') {
+      Tell("It is not your turn in that game yet, please select another option.", 60);
+      continue;
+    }
+    // Taking the lock is the test: two nodes can never both have the game.
+    game::LockAttempt attempt;
+    Check(game::TryLockGame(lobby.dir, n, lobby.nodeNumber, &attempt), kPlacePlay);
+    if (!attempt.locked) {
+      Tell(InUseMessage(attempt.holderNode), 60);
+      continue;
+    }
+    HandOff(lobby, n, lobby.caller.slotPlayer[static_cast<size_t>(k)]);
+  }
+}
+
+Next JoinGameInProgress(Lobby& lobby) {
+  int g = lobby.firstOpenGame;
+  if (game::FindGameSlot(lobby.caller, g) > 0) {
+    Tell("You are already involved in that game!", 41);
+    return Next::kStatusFromMemory;
+  }
+  // The join reads the registry, the header and the caller record afresh
+  // under the folder's lock, so what another node did meanwhile counts.
+  game::Joining joining;
+  Check(game::JoinGame(lobby.dir, g, lobby.userRecordNo, lobby.nodeNumber, &joining), kPlaceJoin);
+  switch (joining.outcome) {
+    case game::JoinOutcome::kJoined:
+      Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceJoin);
+      HandOff(lobby, g, joining.playerNo);
+    case game::JoinOutcome::kAlreadyInvolved:
+      Tell("You are already involved in that game!", 41);
+      break;
+    case game::JoinOutcome::kInUse:
+      Tell(InUseMessage(joining.holderNode), 60);
+      return Next::kSelectionPrompt;
+    case game::JoinOutcome::kNotOpen:
+      Tell("No games need additional players at this time.", 53);
+      break;
+    case game::JoinOutcome::kNoCallerSlot:
+      Tell("You are already involved in 9 games.", 53);
+      break;
+    case game::JoinOutcome::kNoPlayerSlot:
+      Tell("That game has no free player slot, ask your ^Sysop^.", 53);
+      break;
+  }
+  // The registry changed under the caller's feet: show it as it is now,
+  // with the lowest game that still needs players.
+  Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceJoin);
+  Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceJoin);
+  lobby.firstOpenGame = 0;
+  return Next::kStatusFromMemory;
+}
+
+void HandOff(Lobby& lobby, int gameNo, int playerNo) {
+  game::HandOff hand_off;
+  hand_off.userRecordNo = lobby.userRecordNo;
+  hand_off.gameNo = gameNo;
+  hand_off.playerNo = playerNo;
+  Check(game::WriteHandOff(lobby.dir, hand_off), kPlaceHandOff);
+  // The caller's record in "user.nd" already carries the game's slot: the
+  // create and the join stored it in the same step that took the place.
+  game::LockAttempt attempt;
+  Check(game::TryLockGame(lobby.dir, gameNo, lobby.nodeNumber, &attempt), kPlaceHandOff);
+  if (!attempt.locked) DoorErrorTrap(kPlaceHandOff, 58);
+  Check(game::WriteNodeMarker(lobby.dir, lobby.nodeNumber, gameNo), kPlaceHandOff);
+  DoorReplaceProgram("nd2");
+  DoorErrorTrap(kPlaceStartTurn, StartError(errno));
+}
+
+}  // namespace lobby

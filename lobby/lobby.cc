@@ -1,0 +1,334 @@
+#include "lobby/lobby.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "door/display.h"
+#include "door/error_trap.h"
+#include "door/input.h"
+#include "door/lifecycle.h"
+#include "door/session.h"
+#include "door/session_files.h"
+#include "door/text_screens.h"
+#include "game/galaxy_files.h"
+#include "game/markers.h"
+#include "game/random.h"
+#include "lobby/flows.h"
+#include "lobby/places.h"
+
+namespace lobby {
+namespace {
+
+// A local session has no configuration file to take the limit from.
+constexpr char kLocalGamesPerCaller[] = "9";
+
+int print_row = 1;
+int print_column = 1;
+
+std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
+
+// A game number as the lists of the status screen write it: a blank and the
+// digits.
+std::string Listed(int number) { return " " + std::to_string(number); }
+
+std::string JoinList(const std::vector<int>& numbers, const std::string& separator, const std::string& none) {
+  if (numbers.empty()) return none;
+  std::string text;
+  for (size_t i = 0; i < numbers.size(); ++i) text += (i > 0 ? separator : "") + Listed(numbers[i]);
+  return text;
+}
+
+void ReadGamesLimit(Lobby& lobby) {
+  DoorSession& s = door_session;
+  if (s.localCommand == 1) {
+    lobby.maxGamesText = kLocalGamesPerCaller;
+  } else {
+    const std::vector<std::string>& lines = door::ProgramConfigLines();
+    if (lines.empty()) DoorErrorTrap(kPlaceConfigLine, 62);
+    lobby.maxGamesText = lines.front();
+  }
+  lobby.maxGamesPerCaller = AnswerValue(lobby.maxGamesText);
+}
+
+// The caller comes back from a turn: the marker and the game's lock go.
+bool ReturnFromTurn(Lobby& lobby) {
+  if (!game::NodeMarkerExists(lobby.dir, lobby.nodeNumber)) return false;
+  int game_no = 0;
+  Check(game::ReadNodeMarker(lobby.dir, lobby.nodeNumber, &game_no), kPlaceNodeMarker);
+  Check(game::DeleteNodeMarker(lobby.dir, lobby.nodeNumber), kPlaceNodeMarker);
+  if (game::GameLockExists(lobby.dir, game_no)) Check(game::DeleteGameLock(lobby.dir, game_no), kPlaceNodeMarker);
+  door_session.ansi = -1;
+  return true;
+}
+
+// A caller just arrived: terminal check, opening screen, hints.
+void Arrive(Lobby& lobby) {
+  DoorSession& s = door_session;
+  if (s.ansi != -1) {
+    PrintAt("This Door requires ANSI.SYS compatibility!", 22, 1);
+    PrintAt("Do you wish to turn it on (Y/N)", 23, 1);
+    AskChoice(lobby, "YN");
+    if (lobby.key != "Y") {
+      PrintAt("Returning you to the BBS.", 23, 1);
+      DoorDelay(3);
+      DoorExit("Y");
+    }
+    s.ansi = -1;
+  }
+  int black = 0;
+  DoorClearScreen(black);
+  int screen = 1;
+  Check(game::NextOpeningScreen(lobby.dir, &screen), kPlaceOpeningScreen);
+  DoorShowAnsiFile("open" + std::to_string(screen) + ".ans", 0, 1);
+  PrintAt(Blanks(18) + "Do you wish to read the @Hints@ file? (^Y^/^N^)", 22, 1);
+  AskChoice(lobby, "YN");
+  if (lobby.key == "Y") {
+    DoorClearScreen(black);
+    DoorShowTextFile("hints.txt", 1, 1);
+  }
+}
+
+// Finds the caller in "user.nd", or enrols a new one with an empire name.
+void LookUpCaller(Lobby& lobby) {
+  DoorSession& s = door_session;
+  std::string key = game::CallerKey(s.userName);
+  bool created = false;
+  Check(game::EnsureCallerRegistry(lobby.dir, &created), kPlaceCallerLookup);
+  game::CallerSearch search;
+  Check(game::FindCaller(lobby.dir, key, &search), kPlaceCallerLookup);
+  if (search.recordNo == 0 && search.freeRecord != 0) {
+    PrintAt(Blanks(70), 23, 1);
+    PrintAt(Blanks(70), 22, 1);
+    std::string empire;
+    do {
+      DoorInput(20, 180, 15, 0, 1, "Enter the name of your Empire:", 14, 0, 23, 1, 1);
+      empire = s.inputText;
+      if (AnswerValue(empire) == -1) QuitSequence();
+    } while (empire.empty() || empire == " ");
+    game::Enrolment enrolment;
+    Check(game::EnrolCaller(lobby.dir, key, empire, &enrolment), kPlaceCallerLookup);
+    if (enrolment.outcome == game::EnrolOutcome::kFound || enrolment.outcome == game::EnrolOutcome::kEnrolled) {
+      search.recordNo = enrolment.recordNo;
+    }
+  }
+  if (search.recordNo == 0) {
+    PrintAt("This game is @full@, ask your ^Sysop^ to start another.", 22, 1);
+    DoorPause();
+    QuitSequence();
+  }
+  lobby.userRecordNo = search.recordNo;
+  s.userName = key;
+}
+
+// Whether the caller may play a turn in `game_no` now (slot `player`).
+bool MayPlay(const Lobby& lobby, int game_no, int player) {
+  if (game_no <= lobby.games.gameCount && lobby.games.games[static_cast<size_t>(game_no)].status ==
+                                              game::GameEntry::kFinished) {
+    return false;
+  }
+  game::GameHeader header;
+  Check(game::ReadHeader(lobby.dir, game_no, &header), kPlaceHeader);
+  bool all_equal = true;
+  for (int p = 2; p <= header.playerCount; ++p) {
+    if (header.turnsPlayed[static_cast<size_t>(p)] != header.turnsPlayed[1]) all_equal = false;
+  }
+  bool behind = header.turnsPlayed[static_cast<size_t>(player)] < header.gameDay;
+  bool new_day = header.lastPlayed != game::TodayDateText();
+  return all_equal || behind || new_day;
+}
+
+void ShowStatusScreen(Lobby& lobby) {
+  int black = 0;
+  DoorClearScreen(black);
+  const game::GamesTable& games = lobby.games;
+  std::vector<int> open, finished, involved, playable;
+  for (int g = 1; g <= games.gameCount; ++g) {
+    int status = games.games[static_cast<size_t>(g)].status;
+    if (status == game::GameEntry::kNeedsPlayers) open.push_back(g);
+    if (status == game::GameEntry::kFinished) finished.push_back(g);
+  }
+  if (lobby.firstOpenGame == 0 && !open.empty()) lobby.firstOpenGame = open.front();
+  for (int k = 1; k <= game::kGameSlots; ++k) {
+    int g = lobby.caller.slotGame[static_cast<size_t>(k)];
+    lobby.canPlay[static_cast<size_t>(k)] = 'N';
+    if (g <= 0) continue;
+    involved.push_back(g);
+    if (MayPlay(lobby, g, lobby.caller.slotPlayer[static_cast<size_t>(k)])) {
+      lobby.canPlay[static_cast<size_t>(k)] = 'Y';
+      playable.push_back(g);
+    }
+  }
+  lobby.involvedCount = static_cast<int>(involved.size());
+
+  std::array<std::string, 17>& lines = lobby.statusLines;
+  lines.fill(" ");
+  lines[1] = "Nova Drift game status:";
+  lines[2] = "`Number of games you can play in`: ^" + lobby.maxGamesText + "^ (Sysop Controlled)";
+  lines[3] = "~Game(s) needing more players:~ " + JoinList(open, ", ", "None");
+  lines[5] = "@Games you are involved in:@" + JoinList(involved, ",", "None");
+  lines[7] = "Finished Games:" + JoinList(finished, ", ", " None");
+  lines[8] = "You may play games: " + JoinList(playable, ", ", " None");
+  lines[10] = "Options:";
+  lines[11] = "^1^: {Instructions{";
+  lines[12] = "^2^: {Play your turn{";
+  lines[13] = "^3^: {Generate & start a new galaxy{";
+  lines[14] = "^4^: {Join game in progress{";
+  lines[15] = "^5^: {View a games score{";
+  lines[16] = "^Q^: {Quit back to BBS{";
+  for (int row : {1, 2, 3, 5, 7, 8, 10, 11, 12, 13, 14, 15, 16}) PrintAt(lines[static_cast<size_t>(row)], row, 1);
+}
+
+bool AnyPlayable(const Lobby& lobby) {
+  for (int k = 1; k <= game::kGameSlots; ++k) {
+    if (lobby.canPlay[static_cast<size_t>(k)] == 'Y') return true;
+  }
+  return false;
+}
+
+// The message that refuses the selected option, or "" when it may go on.
+// Every check that holds replaces the one before: the last one wins.
+std::string Refusal(const Lobby& lobby) {
+  int selection = lobby.selection;
+  std::string message;
+  if (selection == 2 && !AnyPlayable(lobby)) message = "You are not involved in any games at this time.";
+  if (selection == 4 && lobby.firstOpenGame == 0) message = "No games need additional players at this time.";
+  if ((selection == 3 || selection == 4) && lobby.involvedCount >= lobby.maxGamesPerCaller) {
+    message = "You are in the maximum # allowed by your ^SYSOP^.";
+  }
+  if ((selection == 3 || selection == 4) && lobby.involvedCount == game::kGameSlots) {
+    message = "You are already involved in 9 games.";
+  }
+  // The galaxy table holds ten games: an eleventh cannot be started.
+  if (message.empty() && selection == 3 && lobby.games.gameCount >= game::kMaxGames) {
+    message = "No room for another galaxy, ask your ^Sysop^.";
+  }
+  return message;
+}
+
+void Refuse(const std::string& message, int blanks) {
+  PrintAt(message, 20, 1);
+  DoorPause();
+  PrintAt(Blanks(blanks), 20, 1);
+}
+
+Next Instructions() {
+  int black = 0;
+  DoorClearScreen(black);
+  DoorShowTextFile("player.ins", 1, 1);
+  DoorClearScreen(black);
+  return Next::kStatusFromMemory;
+}
+
+// One menu choice, carried out. Returns where the caller goes next.
+Next Choose(Lobby& lobby) {
+  PrintAt("Selection: ", 22, 1);
+  AskChoice(lobby, "12345Q");
+  std::string refusal = Refusal(lobby);
+  if (!refusal.empty()) {
+    Refuse(refusal, 53);
+    return Next::kSelectionPrompt;
+  }
+  switch (lobby.key[0]) {
+    case '1':
+      return Instructions();
+    case '2':
+      return PlayYourTurn(lobby);
+    case '3': {
+      game::Random random;
+      game::GameHeader settings = ConfigureGalaxy(lobby, random);
+      return GenerateGalaxy(lobby, settings, random);
+    }
+    case '4':
+      return JoinGameInProgress(lobby);
+    case '5':
+      if (lobby.games.gameCount == 0) {
+        Refuse("No games created yet.", 24);
+        return Next::kSelectionPrompt;
+      }
+      return ViewScore(lobby);
+    default:
+      QuitSequence();
+  }
+}
+
+}  // namespace
+
+void PrintAt(const std::string& text, int row, int column) {
+  print_row = row;
+  print_column = column;
+  DoorPrint(text, 15, 0, 0, 0, row, column, 0, 0, 0, 1);
+}
+
+void PrintAt(const std::string& text) { PrintAt(text, print_row, print_column); }
+
+void AskChoice(Lobby& lobby, const std::string& allowed) {
+  for (;;) {
+    DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
+    const std::string& answer = door_session.inputText;
+    if (answer.empty()) continue;
+    if (AnswerValue(answer) == -1) QuitSequence();
+    std::string key(1, static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0]))));
+    if (allowed.find(key) == std::string::npos) continue;
+    lobby.key = key;
+    lobby.selection = AnswerValue(answer);
+    return;
+  }
+}
+
+std::string AskLine(int maxLength, const std::string& prompt, int row, int column) {
+  for (;;) {
+    DoorInput(maxLength, 180, 15, 0, 1, prompt, 15, 0, row, column, 1);
+    const std::string& answer = door_session.inputText;
+    if (answer.empty()) continue;
+    if (AnswerValue(answer) == -1) QuitSequence();
+    return answer;
+  }
+}
+
+int AnswerValue(const std::string& answer) {
+  const char* text = answer.c_str();
+  char* end = nullptr;
+  double value = std::strtod(text, &end);
+  if (end == text || !std::isfinite(value)) return 0;
+  value = std::nearbyint(value);  // the default rounding: halves to even
+  if (value > 32767) return 32767;
+  if (value < -32768) return -32768;
+  return static_cast<int>(value);
+}
+
+void QuitSequence() { DoorExit("Y"); }
+
+void Check(const game::Status& status, int place) {
+  if (!status.ok()) DoorErrorTrap(place, status.number());
+}
+
+void StatusScreenAndMenu(Lobby& lobby, bool reload) {
+  if (reload) {
+    Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceStatusReload);
+    Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceStatusReload);
+  }
+  ShowStatusScreen(lobby);
+  for (;;) {
+    if (Choose(lobby) == Next::kStatusFromMemory) ShowStatusScreen(lobby);
+  }
+}
+
+void RunLobby() {
+  DoorSession& s = door_session;
+  s.doorTitle = "Nova Drift";
+  s.shortName = "nd1";
+  s.doorVersion = " 2.21";
+  s.keyTimeout = 240;
+  DoorStart();
+
+  Lobby lobby;
+  ReadGamesLimit(lobby);
+  DoorDetectGraphics();
+  lobby.nodeNumber = s.nodeNumber;
+  lobby.nodeName = std::to_string(s.nodeNumber);
+  if (!ReturnFromTurn(lobby)) Arrive(lobby);
+  LookUpCaller(lobby);
+  StatusScreenAndMenu(lobby, true);
+}
+
+}  // namespace lobby

@@ -1,0 +1,25 @@
+// Place numbers the lobby hands to the error trap with a file's error, so
+// HATCH.ERR tells which step failed.
+#ifndef NOVADRIFT_LOBBY_PLACES_H_
+#define NOVADRIFT_LOBBY_PLACES_H_
+
+namespace lobby {
+
+enum Place : int {
+  kPlaceConfigLine = 2104,      // the games-per-caller line
+  kPlaceNodeMarker = 2107,      // the return path: marker and lock
+  kPlaceOpeningScreen = 2110,   // open.fil
+  kPlaceCallerLookup = 2112,    // user.nd: find or enrol
+  kPlaceStatusReload = 2113,    // caller record and games.nd
+  kPlaceHeader = 2116,          // an involved game's header
+  kPlaceGeneration = 2400,      // saving a new galaxy
+  kPlacePlay = 2501,            // the game lock of a game to play
+  kPlaceJoin = 2502,            // joining
+  kPlaceHandOff = 2505,         // PLAYER.ND, caller record, lock, marker
+  kPlaceStartTurn = 2506,       // starting nd2
+  kPlaceScore = 2600,           // building a score
+};
+
+}  // namespace lobby
+
+#endif  // NOVADRIFT_LOBBY_PLACES_H_

@@ -1,0 +1,351 @@
+"""The lobby, nd1, as callers meet it: over a socket, the screen read by pyte."""
+
+import os
+import shutil
+import stat
+import time
+import unittest
+
+from caller import Caller, LocalSession, program
+from door_folder import DoorFolder, door_sys_lines
+import galaxy_fixture as gf
+
+ND1 = program("nd1")
+
+# Stands in for the turn program: notes how it was started and what it was
+# handed, then ends (the caller's line closes with it).
+ND2_STUB = """#!/bin/sh
+{ echo "args:$*"; echo "session:$NOVADRIFT_SESSION"; cat PLAYER.ND; } > nd2.ran
+"""
+
+
+class LobbyTest(unittest.TestCase):
+    def folder(self, **kwargs):
+        folder = DoorFolder(seed=True, **kwargs)
+        self.addCleanup(folder.cleanup)
+        # nd1 looks for nd2 beside itself: a copy of nd1 with the stub next to it.
+        bin_dir = folder.file("bin")
+        os.mkdir(bin_dir)
+        shutil.copy(ND1, bin_dir)
+        with open(os.path.join(bin_dir, "nd2"), "w") as f:
+            f.write(ND2_STUB)
+        os.chmod(os.path.join(bin_dir, "nd2"), 0o755)
+        folder.nd1 = os.path.join(bin_dir, "nd1")
+        return folder
+
+    def call(self, folder, answer_dsr=True):
+        c = Caller([folder.nd1, folder.config], cwd=folder.path, answer_dsr=answer_dsr)
+        self.addCleanup(c.stop)
+        return c
+
+    def arrive(self, folder, empire=None):
+        """A caller arrives: no hints; a new caller names an empire."""
+        c = self.call(folder)
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        c.type("n")
+        if empire:
+            c.wait_text("Enter the name of your Empire:")
+            c.type(empire + "\r")
+        c.wait_text("Selection:")
+        return c
+
+    def menu(self, c, key):
+        c.type(key)
+
+    def wait_row(self, c, row, text, timeout=5):
+        c.wait_for(lambda: c.row(row) == text, timeout, "row %d to read %r (now %r)" % (row, text, c.row(row)))
+
+
+class ArrivalTest(LobbyTest):
+    def test_new_caller_enrols_and_sees_the_status_screen(self):
+        folder = self.folder()
+        c = self.call(folder)
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        self.assertIsNotNone(c.find("Four empires.  Nine hundred worlds."), c.dump())  # the title screen
+        self.assertEqual("2", gf.read(folder.path, "open.fil").strip())
+        c.type("n")
+        c.wait_text("Enter the name of your Empire:")
+        c.type("Vega Dominion\r")
+        c.wait_text("Selection:")
+        expected = {
+            1: "Nova Drift game status:",
+            2: "Number of games you can play in: 9 (Sysop Controlled)",
+            3: "Game(s) needing more players: None",
+            5: "Games you are involved in:None",
+            7: "Finished Games: None",
+            8: "You may play games:  None",
+            10: "Options:",
+            11: "1: Instructions",
+            12: "2: Play your turn",
+            13: "3: Generate & start a new galaxy",
+            14: "4: Join game in progress",
+            15: "5: View a games score",
+            16: "Q: Quit back to BBS",
+            22: "Selection:",
+        }
+        for row in range(1, 24):
+            self.assertEqual(expected.get(row, ""), c.row(row), "row %d\n%s" % (row, c.dump()))
+        self.assertEqual(("green", True), (c.cell(2, 1).fg, c.cell(2, 1).bold))
+        self.assertEqual(("red", True), (c.cell(2, 34).fg, c.cell(2, 34).bold))
+        self.assertEqual(("blue", True), (c.cell(3, 1).fg, c.cell(3, 1).bold))
+        user = folder.read("user.nd")
+        self.assertEqual(50 * 132, len(user))
+        self.assertEqual(b"Ann Caller          Vega Dominion       00/00/0000       0", user[:58])
+        self.assertEqual(b"None" + b" " * 16, user[132:152])
+
+    def test_caller_without_ansi_may_refuse(self):
+        folder = self.folder()
+        c = self.call(folder, answer_dsr=False)
+        c.wait_text("This Door requires ANSI.SYS compatibility!", timeout=10)
+        c.wait_text("Do you wish to turn it on (Y/N)")
+        c.type("n")
+        c.wait_text("Returning you to the BBS.")
+        self.assertEqual(0, c.wait_exit(timeout=10))
+        self.assertFalse(folder.exists("user.nd"))
+
+    def test_caller_without_ansi_may_turn_it_on(self):
+        folder = self.folder()
+        c = self.call(folder, answer_dsr=False)
+        c.wait_text("Do you wish to turn it on (Y/N)", timeout=10)
+        c.type("y")
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+
+    def test_opening_screens_take_turns(self):
+        for held, shown, left in (("2", "open2", "1"), ("1", "open1", "2"), ("5", "open1", "1")):
+            with self.subTest(held=held):
+                folder = self.folder()
+                gf.write(folder.path, "open.fil", " %s \r\n" % held)
+                c = self.call(folder)
+                c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+                art = gf.read(folder.path, shown + ".ans")
+                self.assertIn(art, c.raw.decode("cp437"))
+                self.assertEqual(left, gf.read(folder.path, "open.fil").strip())
+                c.stop()
+
+    def test_hints_are_shown_on_request(self):
+        folder = self.folder()
+        c = self.call(folder)
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        c.type("y")
+        first = gf.read(folder.path, "hints.txt").split("\r\n")[0].strip()
+        c.wait_text(first[:40])
+
+    def test_full_registry(self):
+        folder = self.folder()
+        record = lambda name: (name.ljust(20) + "Empire".ljust(20) + "00/00/0000" + "       0" +
+                               "  0 0" * 9 + "   0   0" + " " * 20 + " ")
+        with open(folder.file("user.nd"), "wb") as f:
+            f.write("".join(record("Caller %d" % n) for n in range(50)).encode())
+        gf.write(folder.path, "games.nd", " 0 \r\n")
+        c = self.call(folder)
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        c.type("n")
+        c.wait_text("This game is full, ask your Sysop to start another.")
+        c.type("\r")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+
+
+class MenuTest(LobbyTest):
+    def test_refusals(self):
+        folder = self.folder()
+        c = self.arrive(folder, "Vega Dominion")
+        for key, message in (("2", "You are not involved in any games at this time."),
+                             ("4", "No games need additional players at this time."),
+                             ("5", "No games created yet.")):
+            c.type(key)
+            self.wait_row(c, 20, message)
+            self.assertEqual("Press (ENTER) to Continue", c.row(23).strip())
+            c.type("\r")
+            self.wait_row(c, 20, "")
+        c.type("x7")  # ignored without a word
+        c.settle(0.3)
+        self.assertEqual("", c.row(20))
+        c.type("q")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+        self.assertIsNotNone(c.find("Thank you for using Nova Drift"))
+
+    def test_instructions(self):
+        folder = self.folder()
+        c = self.arrive(folder, "Vega Dominion")
+        c.type("1")
+        first = [line for line in gf.read(folder.path, "player.ins").split("\r\n") if line.strip()][0].strip()
+        c.wait_text(first[:40])
+        c.wait_text("Press (ENTER) to Continue or (E) to Exit")
+        c.type("e")
+        c.wait_text("Press (ENTER) to Continue")
+        c.type("\r")
+        c.wait_text("Nova Drift game status:")
+
+
+class GalaxyTest(LobbyTest):
+    def generate(self, c, keys="2111", victory="1", target="250"):
+        c.type("3")
+        c.wait_text("Nova Drift Galaxy Configuration")
+        for key in keys:
+            c.type(key)
+            time.sleep(0.05)
+        c.wait_text("Select the Victory Condition need to Win the game (1-4):")
+        c.type(victory)
+        c.wait_text("Enter")
+        c.type(target + "\r")
+        c.wait_text("Do you wish to change any of your selections (Y/N)")
+        c.type("n")
+
+    def test_two_player_galaxy_is_generated_and_handed_to_the_turn(self):
+        folder = self.folder()
+        c = self.arrive(folder, "Vega Dominion")
+        self.generate(c)
+        c.wait_exit(timeout=15)
+        self.assertTrue(folder.exists("nd2.ran"), c.dump())
+        ran = folder.read("nd2.ran").decode()
+        self.assertIn("args:" + folder.config + " --socket=", ran)
+        self.assertIn("session:pid=", ran)
+        self.assertIn(" 1 \r\n 1\r\n 1\r\n", ran)  # PLAYER.ND: record 1, game 1, player 1
+        today = time.strftime("%m-%d-%Y")
+        self.assertEqual(gf.header_text(2, 100, 3, 100, 1, 1, 250, today,
+                                        [("Vega Dominion".ljust(20).rstrip(), 0), ("None", 0)]).replace(
+                                            "Vega Dominion\r\n", "Vega Dominion       \r\n"),
+                         gf.read(folder.path, "1.gax"))
+        planets = gf.read(folder.path, "1.PLT")
+        self.assertEqual(100 * 48, len(planets))
+        for n in range(100):
+            p = gf.parse_planet(planets[n * 48:(n + 1) * 48])
+            self.assertTrue(1 <= p["x"] <= 100 and 1 <= p["y"] <= 100 and 1 <= p["z"] <= 100, p)
+            self.assertTrue(1 <= p["tech"] <= 16 and 1 <= p["resources"] <= 20, p)
+            self.assertEqual((1, 0, 0), (p["defenses"], p["owner"], p["bank"]), p)
+            self.assertEqual(" 0" + "   0" + " " * 20, planets[n * 48 + 22:n * 48 + 48])
+        self.assertEqual(" " * 76 * 6, gf.read(folder.path, "1.FLT"))
+        self.assertEqual(" 0" * 200, gf.read(folder.path, "1.VIS"))
+        self.assertEqual(gf.games_text([(0, 1, 2)]), gf.read(folder.path, "games.nd"))
+        user = folder.read("user.nd").decode()
+        self.assertEqual("  1 1  ", user[58:65])
+        # The hand-off's files stay until the lobby starts again on this node.
+        self.assertEqual(" 1 \r\n 1 \r\n", gf.read(folder.path, "1.loc"))
+        self.assertEqual(" 1 \r\n", gf.read(folder.path, "1.nod"))
+
+    def test_second_caller_joins_and_the_game_is_full(self):
+        folder = self.folder()
+        c = self.arrive(folder, "Vega Dominion")
+        self.generate(c)
+        c.wait_exit(timeout=15)
+        os.remove(folder.file("nd2.ran"))
+        # The first caller's turn is over: the lobby takes the return path.
+        os.remove(folder.file("PLAYER.ND"))
+        c2 = self.call(folder)
+        c2.wait_text("Selection:", timeout=8)
+        self.assertFalse(folder.exists("1.nod") or folder.exists("1.loc"))
+        c2.type("q")
+        c2.wait_exit(timeout=8)
+        # Another caller arrives on the node.
+        folder.drop("DOOR.SYS", door_sys_lines(name="Bob Second"))
+        c3 = self.arrive(folder, "Orion League")
+        self.assertEqual("Game(s) needing more players:  1", c3.row(3))
+        c3.type("4")
+        c3.wait_exit(timeout=15)
+        self.assertIn(" 2 \r\n 1\r\n 2\r\n", folder.read("nd2.ran").decode())
+        header = gf.read(folder.path, "1.gax").split("\r\n")
+        self.assertEqual("Orion League", header[10].rstrip())
+        self.assertEqual(gf.games_text([(1, 2, 2)]), gf.read(folder.path, "games.nd"))
+
+
+class ScoreTest(LobbyTest):
+    """Four games, one for each way to win, written from the file layouts."""
+
+    RICH = [gf.planet_record(10 + n, 20, 30, 12, 8, 15, 1, 30) for n in range(10)]  # worth 29 each
+    POOR = [gf.planet_record(5, 5, 5, 5, -7, 3, 2, 0)]  # worth 6, credits 3 + 7
+
+    def write_games(self, folder):
+        today = time.strftime("%m-%d-%Y")
+        dreadnaughts = {(1, 2): gf.fleet_record(1, 1, 1, sensor=4, move=6, tech=10, ships=(3, 0, 0, 0, 0, 0, 2))}
+        games = [
+            # (victory type, target, turns, planets of player 1 then 2, fleets)
+            (1, 250, (5, 5), self.RICH + self.POOR, dreadnaughts),
+            (2, 5, (5, 5), self.RICH + self.POOR, {}),
+            (3, 100, (5, 5), [r[:22] + gf.left(2, 2) + r[24:] for r in self.RICH] +
+             [r[:22] + gf.left(1, 2) + r[24:] for r in self.POOR], {}),
+            (4, 30, (30, 12), [r[:22] + gf.left(2, 2) + r[24:] for r in self.RICH] +
+             [r[:22] + gf.left(1, 2) + r[24:] for r in self.POOR], {}),
+        ]
+        for n, (vtype, target, turns, planets, fleets) in enumerate(games, 1):
+            header = gf.header_text(2, 100, 3, 100, 6, vtype, target, today,
+                                    [("Vega Dominion", turns[0]), ("Orion League", turns[1])])
+            gf.write_game(folder.path, n, header, planets, fleets, 3, 2, 100)
+        gf.write(folder.path, "games.nd", gf.games_text([(1, 2, 2)] * 4))
+        gf.write_callers(folder.path, [("Ann Caller", "Onlooker")])
+
+    def line(self, name, turns, planets, tech, credits, worth):
+        return (name.ljust(20) + "   " + gf.right(turns, 4) + " " * 9 + gf.right(planets, 4) + " " * 9 +
+                gf.right(tech, 4) + " " * 9 + gf.right(credits, 4) + " " * 5 + gf.right(worth, 6)).rstrip()
+
+    def view(self, c, game):
+        c.type("5")
+        c.wait_text("Enter game # to view score of: (1 - 4)")
+        c.type("%d\r" % game)
+        c.wait_text("Top Scores for Nova Drift")
+        c.wait_text("Press (ENTER) to Continue")
+
+    def test_each_victory_rule_names_its_winner(self):
+        folder = self.folder()
+        self.write_games(folder)
+        c = self.arrive(folder)
+        self.assertEqual("Finished Games: None", c.row(7))
+        expected = [
+            (317, 6, "Victory Points:  250", "Vega Dominion"),
+            (290, 6, "# of Planets:  5", "Vega Dominion"),
+            (6, 290, "Credits per Day: 100", "Orion League"),
+            (6, 290, "Number of Turns: 30", "Orion League"),
+        ]
+        for game, (worth1, worth2, condition, winner) in enumerate(expected, 1):
+            with self.subTest(game=game):
+                self.view(c, game)
+                rich_first = game <= 2
+                turns = (30, 12) if game == 4 else (5, 5)
+                p1 = (10, 12, 150) if rich_first else (1, 5, 10)
+                p2 = (1, 5, 10) if rich_first else (10, 12, 150)
+                self.assertIsNotNone(c.find("Game #: %d" % game), c.dump())
+                self.assertIsNotNone(c.find(self.line("Vega Dominion", turns[0], *p1, worth1)), c.dump())
+                self.assertIsNotNone(c.find(self.line("Orion League", turns[1], *p2, worth2)), c.dump())
+                self.assertIsNotNone(c.find("Victory Condition - " + condition), c.dump())
+                self.assertIsNotNone(c.find("Won by:" + winner), c.dump())
+                c.type("\r")
+                c.wait_text("Selection:")
+        # A game with a winner is finished.
+        self.assertEqual(gf.games_text([(2, 2, 2)] * 4), gf.read(folder.path, "games.nd"))
+        self.assertTrue(folder.exists("4.scr"))
+
+
+class ReturnTest(LobbyTest):
+    def test_return_from_a_turn_goes_straight_to_the_status_screen(self):
+        folder = self.folder()
+        c = self.arrive(folder, "Vega Dominion")
+        c.type("q")
+        c.wait_exit(timeout=8)
+        gf.write(folder.path, "3.nod", " 2 \r\n")  # another node's marker stays
+        gf.write(folder.path, "1.nod", " 2 \r\n")
+        gf.write(folder.path, "2.loc", " 2 \r\n 1 \r\n")
+        c = self.call(folder)
+        c.wait_text("Selection:", timeout=8)
+        self.assertNotIn(b"Hints", c.raw)
+        self.assertNotIn(gf.read(folder.path, "open2.ans").encode("cp437"), c.raw)
+        self.assertFalse(folder.exists("1.nod"))
+        self.assertFalse(folder.exists("2.loc"))
+        self.assertTrue(folder.exists("3.nod"))
+
+
+class LocalTest(unittest.TestCase):
+    def test_local_game_runs_without_a_configuration_file(self):
+        folder = DoorFolder(seed=True)
+        self.addCleanup(folder.cleanup)
+        t = LocalSession([ND1, "LOCAL"], cwd=folder.path)
+        self.addCleanup(t.stop)
+        t.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        t.type("n")
+        t.wait_text("Enter the name of your Empire:")
+        t.type("Sysop Realm\r")
+        t.wait_text("Number of games you can play in: 9 (Sysop Controlled)")
+        t.type("q")
+        self.assertEqual(0, t.wait_exit(timeout=8))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,96 @@
+// The turn program, nd2: what one turn knows, and the screen routines every
+// screen of the turn is built from.
+#ifndef NOVADRIFT_TURN_TURN_H_
+#define NOVADRIFT_TURN_TURN_H_
+
+#include <memory>
+#include <string>
+
+#include "game/caller_registry.h"
+#include "game/galaxy.h"
+#include "game/random.h"
+#include "game/status.h"
+
+namespace turn {
+
+// The state of one turn of one game, for the whole run.
+struct Turn {
+  std::string dir = ".";  // the game folder: the current directory
+
+  std::unique_ptr<game::Game> game = std::make_unique<game::Game>();
+  game::ShipTable ships;
+  game::Random random;
+
+  int userRecordNo = 0;
+  int gameNo = 0;
+  std::string gameText;  // the game number as the hand-off wrote it (" 3"), for screen titles
+  int playerNo = 0;      // the playing slot
+  game::CallerRecord caller;  // read after loading, written back unchanged at the end
+
+  int credits = 0;  // spendable this turn
+  std::array<int, game::kMaxPlayers + 1> planetsOwned{};
+
+  // End-of-turn marks: what the player has done this turn.
+  int coloniesChecked = 0;
+  int fleetsBuilt = 0;
+  int opsDone = 0;
+  int movementLeft = 0;
+
+  // Fleet construction: the planet of the last launch in this run, 0 = none
+  // (also the construction-in-progress mark the operations menu resets).
+  int lastLaunchPlanet = 0;
+
+  // The last distance computed for a planet breakdown.
+  int lastDistance = 0;
+
+  game::GameHeader& header() { return game->header; }
+  game::PlanetRecord& planet(int n) { return game->planets[static_cast<size_t>(n)]; }
+  game::FleetRecord& fleet(int player, int f) {
+    return game->fleets[static_cast<size_t>(player)][static_cast<size_t>(f)];
+  }
+  int& knowledge(int player, int n) {
+    return game->knowledge[static_cast<size_t>(player)][static_cast<size_t>(n)];
+  }
+};
+
+// DoorPrint in bright white on black, markup on, at (`row`, `column`). The
+// row and column are remembered; the forms without them print at the
+// current row and column, which callers step between calls.
+void PrintAt(const std::string& text, int row, int column);
+void PrintAt(const std::string& text, int row);
+void PrintAt(const std::string& text);
+// The same, centred on `row`.
+void PrintCentred(const std::string& text, int row);
+// The current row and column of PrintAt.
+int CurrentRow();
+int CurrentColumn();
+void SetCurrentRow(int row);
+void SetCurrentColumn(int column);
+
+// Waits for one key out of `allowed` (upper-case letters and digits; a
+// lower-case key counts as its capital; others are ignored). Returns the key
+// upper-cased; `*value` (when given) gets its numeric value (0 for a
+// letter). A time-out ends the turn through SaveAndReturn.
+char AskChoice(Turn& turn, const std::string& allowed, int* value = nullptr);
+
+// The numeric value of an answer, rounded to an integer (halves to even);
+// 0 when it is not a number.
+int AnswerValue(const std::string& answer);
+
+// Saves the whole game and starts nd1 in place of nd2. Never returns.
+[[noreturn]] void SaveAndReturn(Turn& turn);
+
+// Ends the turn program through the error trap when `status` failed.
+void Check(const game::Status& status, int place);
+
+// The turn from the door's start to SaveAndReturn (the program's body).
+void RunTurn();
+
+// The turn once the door session is open: the ship table, the hand-off,
+// the game loaded and brought to the new turn, the hints of a first turn,
+// then the colonization report and the operations menu. Never returns.
+[[noreturn]] void PlayTurn(Turn& turn);
+
+}  // namespace turn
+
+#endif  // NOVADRIFT_TURN_TURN_H_
