@@ -113,7 +113,10 @@ void DoorClearScreen(int& background) {
     background = 0;
   }
   std::string sequence = ColourPrefix(15, background, s.colour == -1) + "\x1b[2J";
-  SendToCaller(s.ansi == -1 ? sequence : std::string("\f"));
+  // BBS terminals home the cursor on a clear; the terminals of many
+  // callers today (xterm and its kin) do not, and text that follows without
+  // a position of its own would land wherever the cursor was.
+  SendToCaller(s.ansi == -1 ? sequence + "\x1b[H" : std::string("\f"));
   if (Mirrored()) {
     if (s.ansi == -1) {
       WriteLocal(1, 1, sequence);

@@ -107,7 +107,7 @@ TEST_F(DisplayTest, ClearScreenFoldsTheBackground) {
     int background = c.background;
     DoorClearScreen(background);
     EXPECT_EQ(c.folded, background) << c.background;
-    EXPECT_EQ(ColourPrefix(15, c.folded, true) + E + "[2J", line.sent()) << c.background;
+    EXPECT_EQ(ColourPrefix(15, c.folded, true) + E + "[2J" + E + "[H", line.sent()) << c.background;
     EXPECT_EQ("", LocalRow(10));
     EXPECT_EQ(MakeAttribute(15, c.folded), LocalAttr(5, 5)) << c.background;
     EXPECT_EQ(1, door_session.row);

@@ -18,7 +18,7 @@ namespace door {
 namespace {
 
 const std::string E = "\x1b";
-const std::string kClear = ColourPrefix(15, 0, true) + E + "[2J";
+const std::string kClear = ColourPrefix(15, 0, true) + E + "[2J" + E + "[H";
 const std::string kZero(1, '\0');
 
 // A caller's line that also keeps every send on its own.

@@ -10,6 +10,7 @@
 #include "game/galaxy.h"
 #include "game/random.h"
 #include "game/status.h"
+#include "turn/fleet_state.h"
 
 namespace turn {
 
@@ -42,6 +43,9 @@ struct Turn {
 
   // The last distance computed for a planet breakdown.
   int lastDistance = 0;
+
+  // Fleet operations: the operating fleet and its working copy.
+  FleetOps fleetOps;
 
   game::GameHeader& header() { return game->header; }
   game::PlanetRecord& planet(int n) { return game->planets[static_cast<size_t>(n)]; }

@@ -1,0 +1,239 @@
+"""The turn program, nd2, as a caller meets it: handed over by the lobby,
+played over the line, the screen read by pyte, and the lobby again after."""
+
+import os
+import time
+import unittest
+
+from caller import Caller, program
+from door_folder import DoorFolder
+import galaxy_fixture as gf
+
+ND1 = program("nd1")
+
+
+def home(x=10, y=20, z=30, tech=10, defenses=1, resources=20, bank=0):
+    return gf.planet_record(x, y, z, tech, defenses, resources, 1, bank)
+
+
+class TurnTest(unittest.TestCase):
+    def folder(self):
+        folder = DoorFolder(seed=True)
+        self.addCleanup(folder.cleanup)
+        return folder
+
+    def call(self, folder):
+        c = Caller([ND1, folder.config], cwd=folder.path)
+        self.addCleanup(c.stop)
+        return c
+
+    def game_in_progress(self, folder, planets, fleets=None, turns=1, day=1):
+        """Game 1, two players, 100 planets, 3 fleets each; Ann Caller
+        (record 1) plays slot 1 and played last on an earlier day."""
+        header = gf.header_text(2, 100, 3, 100, day, 1, 9999, "01-01-2020",
+                                [("Vega Dominion", turns), ("Orion League", turns)])
+        gf.write_game(folder.path, 1, header, planets, fleets or {}, 3, 2, 100)
+        gf.write(folder.path, "games.nd", gf.games_text([(1, 2, 2)]))
+        gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [(1, 1)]),
+                                       ("Bob Second", "Orion League", [(1, 2)])])
+
+    def start_turn(self, folder):
+        """Into the lobby, then game 1: up to the operations menu or the
+        colonization report, whichever the turn shows first."""
+        c = self.call(folder)
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        c.type("n")
+        c.wait_text("You may play games:  1")
+        c.type("2")
+        c.wait_text("Enter game # to play:")
+        c.type("1\r")
+        c.wait_text("Colonization Report", timeout=10)
+        return c
+
+    def menu(self, c):
+        c.wait_text("Nova Drift Operations Menu")
+        c.settle(0.2)
+
+    def end_turn(self, c):
+        """Q, and Y to every warning, until the lobby is back."""
+        c.type("q")
+        answered = None
+        while True:
+            c.wait_for(lambda: c.find("Nova Drift game status:") is not None or
+                       (c.find("Do you wish to END this turn anyway? (Y/N)") is not None and c.row(13) != answered),
+                       timeout=10, what="a warning or the lobby")
+            if c.find("Nova Drift game status:"):
+                return
+            answered = c.row(13)
+            c.type("y")
+
+
+class FirstTurnTest(TurnTest):
+    def test_a_new_galaxy_s_first_turn_and_back_to_the_lobby(self):
+        folder = self.folder()
+        c = self.call(folder)
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        c.type("n")
+        c.wait_text("Enter the name of your Empire:")
+        c.type("Vega Dominion\r")
+        c.wait_text("Selection:")
+        c.type("3")
+        c.wait_text("Nova Drift Galaxy Configuration")
+        for key in "2111":
+            c.type(key)
+            time.sleep(0.05)
+        c.wait_text("Select the Victory Condition need to Win the game (1-4):")
+        c.type("1")
+        c.wait_text("Enter")
+        c.type("250\r")
+        c.wait_text("Do you wish to change any of your selections (Y/N)")
+        c.type("n")
+        # The turn program: the first turn shows the hints, then the report.
+        hint = gf.read(folder.path, "hints.txt").split("\r\n")[0].strip()
+        c.wait_text(hint[:30], timeout=15)
+        c.wait_text("Press (ENTER) to Continue")
+        c.type("\r")
+        c.wait_text("Colonization Report")
+        c.wait_text("No planets ready for Colonization.")
+        c.type("\r")
+        self.menu(c)
+        box = [c.row(r).strip() for r in range(4, 10)]
+        self.assertEqual("╔" + "═" * 53 + "╗", box[0])
+        self.assertEqual("║  1 : Modify a planet's Resources/Tech/Defenses/Bank ║", box[1])
+        self.assertEqual("║  Q : Quite this galaxy and Return to Main Menu      ║", box[4])
+        self.assertEqual("╚" + "═" * 53 + "╝", box[5])
+        self.assertEqual("Recommendation.....#1", c.row(11).strip())
+        c.type("q")
+        c.wait_text("You have not reviewed the status of your colonized worlds.")
+        c.type("y")
+        c.wait_text("You have not built any new fleets.")
+        c.type("y")
+        c.wait_text("You have not performed any fleet operations.")
+        c.type("y")
+        c.wait_text("Nova Drift game status:", timeout=15)
+        c.wait_text("Selection:")
+        self.assertNotIn(b"Hints file", c.raw[c.raw.rfind(b"Saving your Data Files"):])
+        # The files after the turn.
+        header = gf.read(folder.path, "1.gax").split("\r\n")
+        self.assertEqual(" 1 ", header[9])          # turnsPlayed of player 1
+        self.assertEqual(time.strftime("%m-%d-%Y"), header[7])
+        planets = gf.read(folder.path, "1.PLT")
+        owned = [gf.parse_planet(planets[n * 48:(n + 1) * 48]) for n in range(100)]
+        mine = [n + 1 for n, p in enumerate(owned) if p["owner"] == 1]
+        self.assertEqual(1, len(mine))
+        p = owned[mine[0] - 1]
+        self.assertEqual((10, 20, 1), (p["tech"], p["resources"], p["defenses"]))
+        self.assertEqual(" 2", gf.read(folder.path, "1.VIS")[(mine[0] - 1) * 2:mine[0] * 2])
+        for name in ("PLAYER.ND", "1.loc", "1.nod"):
+            self.assertFalse(folder.exists(name), name)
+        # The caller is still within the time the BBS gave: the lobby goes on.
+        c.type("q")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+
+
+class DevelopAndBuildTest(TurnTest):
+    def test_develop_a_planet_then_build_and_launch_a_fleet(self):
+        folder = self.folder()
+        self.game_in_progress(folder, [home(bank=0)])
+        c = self.start_turn(folder)
+        c.wait_text("No planets ready for Colonization.")
+        c.type("\r")
+        self.menu(c)
+        # 20 credits: raise the defenses from 1 to 5 (4 credits).
+        c.type("1")
+        c.wait_text("Colonized Planets:")
+        c.wait_text("Credits Remaining.")
+        self.assertIn("20 Credits Remaining.", c.row(21))
+        c.type("y")
+        c.wait_text("Planet #")
+        c.type("1\r")
+        c.wait_text("Do you wish to modify:")
+        c.type("d")
+        c.wait_text("Desired Defenses:")
+        c.type("5\r")
+        c.wait_text("Modification Costs: 4.")
+        c.type("y")
+        c.wait_text("16 Credits Remaining.")
+        c.type("n")
+        self.menu(c)
+        self.assertEqual("Recommendation.....#2", c.row(11).strip())
+        # Build a fleet: one explorer (2) and one scout (3) from planet 1.
+        c.type("2")
+        c.wait_text("Fleet Construction:")
+        for quantity in ("1", "1", "", "", "", "", ""):
+            c.wait_text("How many")
+            before = len(c.raw)
+            c.type(quantity + "\r")
+            c.wait_for(lambda: len(c.raw) > before, what="the next type")
+            c.settle(0.1)
+        c.wait_text("Is this order correct? (Y/N)")
+        c.type("y")
+        c.wait_text("Launch from:")
+        c.type("1\r")
+        c.wait_text("Do you wish to build another Fleet? (Y/N)")
+        c.type("n")
+        self.menu(c)
+        self.end_turn(c)
+        planet = gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])
+        self.assertEqual(5, planet["defenses"])
+        fleets = gf.read(folder.path, "1.FLT")
+        first = fleets[:76]
+        self.assertEqual(gf.right(10, 4) + gf.right(20, 4) + gf.right(30, 4), first[:12])
+        self.assertEqual((gf.right(1, 4), gf.right(1, 4)), (first[28:32], first[32:36]))  # ships 0 and 1
+        self.assertNotEqual("   0", first[12:16])  # a sensor: the slot holds a fleet
+        header = gf.read(folder.path, "1.gax").split("\r\n")
+        self.assertEqual(" 2 ", header[9])
+        self.assertEqual(" 2 ", header[4])  # the new day begins with this turn
+
+
+class ColonizeTest(TurnTest):
+    def test_a_colony_fleet_at_its_planet_settles_it(self):
+        folder = self.folder()
+        target = gf.planet_record(40, 41, 42, 7, 0, 9, 0, 3)
+        colony = gf.fleet_record(40, 41, 42, sensor=12, move=8, destination=2, tech=10, ships=(0, 0, 0, 0, 1, 0, 0))
+        # Day 2 and the first turn played: no growth to raise the planet's defenses.
+        self.game_in_progress(folder, [home(), target], {(1, 1): colony}, turns=1, day=2)
+        c = self.start_turn(folder)
+        c.wait_text("Fleet #  1 Reports:   2 Tech= 7, Def= 0, Res= 9")
+        c.wait_text("Do you wish to colonize? (Y/N)")
+        c.type("y")
+        c.wait_text("Colonized Planets:")
+        c.wait_text("Credits Remaining.")
+        c.type("n")
+        self.menu(c)
+        self.end_turn(c)
+        planet = gf.parse_planet(gf.read(folder.path, "1.PLT")[48:96])
+        self.assertEqual((1, 7, 0, 9, 3), (planet["owner"], planet["tech"], planet["defenses"],
+                                           planet["resources"], planet["bank"]))
+        # Its only ship settled: the fleet's slot is free again.
+        self.assertEqual("   0", gf.read(folder.path, "1.FLT")[12:16])
+
+
+class TimeOutTest(TurnTest):
+    def test_a_one_key_question_left_unanswered_saves_and_returns(self):
+        folder = self.folder()
+        self.game_in_progress(folder, [home()])
+        c = self.start_turn(folder)
+        c.wait_text("No planets ready for Colonization.")
+        c.type("\r")
+        self.menu(c)
+        c.type("1")
+        c.wait_text("Credits Remaining.")
+        c.type("y")
+        c.wait_text("Planet #")
+        c.type("1\r")
+        c.wait_text("Do you wish to modify:")
+        c.type("b")
+        c.wait_text("Desired Bank:")
+        c.type("7\r")
+        c.wait_text("To perform this modification press Y")
+        c.type("y")
+        c.wait_text("13 Credits Remaining.")
+        # Nobody answers "Do you wish to modify any of your planets?".
+        c.wait_text("Nova Drift game status:", timeout=200)
+        self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])["bank"])
+        self.assertEqual(" 2 ", gf.read(folder.path, "1.gax").split("\r\n")[9])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,255 @@
+#include "turn/turn.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "door/display.h"
+#include "door/error_trap.h"
+#include "door/input.h"
+#include "door/lifecycle.h"
+#include "door/replace_program.h"
+#include "door/session.h"
+#include "door/text_screens.h"
+#include "game/galaxy_files.h"
+#include "game/hand_off.h"
+#include "game/ship_table.h"
+#include "turn/flows.h"
+#include "turn/growth.h"
+#include "turn/places.h"
+
+namespace turn {
+namespace {
+
+// Loading shows its planet dots on the last row; the knowledge dots go to
+// row 24, which the door shows on its last row too, over the planet dots.
+constexpr int kLoadRow = 23;
+constexpr int kKnowledgeRow = 24;
+constexpr int kLoadDotColumn = 35;
+constexpr int kSaveRow = 20;
+constexpr int kSaveDotColumn = 30;
+constexpr int kPlanetsPerLoadDot = 30;
+constexpr int kPlanetsPerKnowledgeDot = 50;
+constexpr int kPlanetsPerSaveDot = 30;
+
+int print_row = 1;
+int print_column = 1;
+
+std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
+
+void ClearScreen() {
+  int black = 0;
+  DoorClearScreen(black);
+}
+
+// The error number for a program that could not be started.
+int StartError(int err) {
+  switch (err) {
+    case ENOENT:
+      return 53;
+    case EACCES:
+    case EPERM:
+      return 70;
+    default:
+      return 75;
+  }
+}
+
+// Starts nd1 in place of nd2; the lobby finds its node marker and knows the
+// caller comes back from a turn.
+[[noreturn]] void ReturnToLobby() {
+  DoorReplaceProgram("nd1");
+  DoorErrorTrap(kPlaceReturn, StartError(errno));
+}
+
+void TakeHandOff(Turn& turn) {
+  game::HandOff hand_off;
+  Check(game::TakeHandOff(turn.dir, &hand_off), kPlaceHandOff);
+  turn.userRecordNo = hand_off.userRecordNo;
+  turn.gameNo = hand_off.gameNo;
+  turn.gameText = hand_off.gameText;
+  turn.playerNo = hand_off.playerNo;
+}
+
+// The planets as the new turn finds them: unowned planets grow once per
+// game day, with a dot for every 30 planets.
+void GrowGalaxy(Turn& turn, bool growth) {
+  int dots = 0;
+  for (int n = 1; n <= turn.header().planetCount; ++n) {
+    game::PlanetRecord& planet = turn.planet(n);
+    if (growth && IsNeutral(planet)) GrowNeutralPlanet(planet);
+    if (n % kPlanetsPerLoadDot == 0) PrintAt("@.@", kLoadRow, kLoadDotColumn + ++dots);
+  }
+}
+
+// The dots of the knowledge records, 50 planets of each player to a dot.
+void ShowKnowledgeDots(const Turn& turn) {
+  const game::GameHeader& header = turn.game->header;
+  int dots = 0;
+  for (int p = 1; p <= header.playerCount; ++p) {
+    for (int n = kPlanetsPerKnowledgeDot; n <= header.planetCount; n += kPlanetsPerKnowledgeDot) {
+      PrintAt("^.^", kKnowledgeRow, kLoadDotColumn + ++dots);
+    }
+  }
+}
+
+void LoadTurn(Turn& turn) {
+  Check(game::LoadGame(turn.dir, turn.gameNo, turn.game.get()), kPlaceLoad);
+  game::GameHeader& header = turn.header();
+  // A hand-off naming a slot the game does not have cannot be played.
+  if (turn.playerNo < 1 || turn.playerNo > header.playerCount) DoorErrorTrap(kPlaceHandOff, 63);
+  bool growth = StartTurnDay(header, turn.playerNo);
+  GrowGalaxy(turn, growth);
+  ShowKnowledgeDots(turn);
+}
+
+// No planet is left for a new player's home: the turn cannot be played.
+// Nothing has been written, so the game stays as it was.
+[[noreturn]] void RefuseTurn() {
+  ClearScreen();
+  PrintAt("There is no free planet left in this galaxy for your ^home world^.", 10, 1);
+  PrintAt("Your turn cannot start; returning you to the Main Menu.", 12, 1);
+  DoorPause();
+  ReturnToLobby();
+}
+
+void GiveHomePlanet(Turn& turn) {
+  turn.random.SeedFromTimeOfDay();
+  int home = DrawHomePlanet(*turn.game, turn.random);
+  if (home == 0) RefuseTurn();
+  SettleHomePlanet(*turn.game, home, turn.playerNo);
+}
+
+// The per-turn fleet values start afresh: no moves or shots yet, and the
+// player sees every fleet of his own.
+void ResetFleetValues(Turn& turn) {
+  game::Game& g = *turn.game;
+  const size_t player = static_cast<size_t>(turn.playerNo);
+  turn.planetsOwned[player] = 0;
+  for (int f = 1; f <= g.header.fleetsPerPlayer; ++f) {
+    g.shotsFired[static_cast<size_t>(f)] = 0;
+    g.moveUsed[player][static_cast<size_t>(f)] = 0;
+  }
+  for (int p = 1; p <= g.header.playerCount; ++p) {
+    for (int f = 1; f <= g.header.fleetsPerPlayer; ++f) {
+      bool own = p == turn.playerNo && turn.fleet(p, f).sensor > 0;
+      g.fleetSeen[static_cast<size_t>(p)][static_cast<size_t>(f)] = own ? 2 : 0;
+    }
+  }
+}
+
+// The turn's credits are the resources of the player's planets; banks stay
+// where they are.
+void CountCredits(Turn& turn) {
+  for (int n = 1; n <= turn.header().planetCount; ++n) {
+    const game::PlanetRecord& planet = turn.planet(n);
+    if (planet.owner != turn.playerNo) continue;
+    turn.credits += planet.resources;
+    turn.planetsOwned[static_cast<size_t>(turn.playerNo)] += 1;
+  }
+}
+
+}  // namespace
+
+void PrintAt(const std::string& text, int row, int column) {
+  print_row = row;
+  print_column = column;
+  DoorPrint(text, 15, 0, 0, 0, row, column, 0, 0, 0, 1);
+}
+
+void PrintAt(const std::string& text, int row) { PrintAt(text, row, print_column); }
+
+void PrintAt(const std::string& text) { PrintAt(text, print_row, print_column); }
+
+void PrintCentred(const std::string& text, int row) {
+  print_row = row;
+  DoorPrint(text, 15, 0, 0, 0, row, print_column, 0, 1, 0, 1);
+}
+
+int CurrentRow() { return print_row; }
+int CurrentColumn() { return print_column; }
+void SetCurrentRow(int row) { print_row = row; }
+void SetCurrentColumn(int column) { print_column = column; }
+
+char AskChoice(Turn& turn, const std::string& allowed, int* value) {
+  for (;;) {
+    DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
+    const std::string& answer = door_session.inputText;
+    if (answer.empty()) continue;
+    if (AnswerValue(answer) == -1) SaveAndReturn(turn);
+    char key = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+    if (allowed.find(key) == std::string::npos) continue;
+    if (value != nullptr) *value = AnswerValue(answer);
+    return key;
+  }
+}
+
+int AnswerValue(const std::string& answer) {
+  const char* text = answer.c_str();
+  char* end = nullptr;
+  double value = std::strtod(text, &end);
+  if (end == text || !std::isfinite(value)) return 0;
+  value = std::nearbyint(value);  // the default rounding: halves to even
+  if (value > 32767) return 32767;
+  if (value < -32768) return -32768;
+  return static_cast<int>(value);
+}
+
+void Check(const game::Status& status, int place) {
+  if (!status.ok()) DoorErrorTrap(place, status.number());
+}
+
+void SaveAndReturn(Turn& turn) {
+  game::Game& g = *turn.game;
+  int column = print_column;
+  PrintAt(Blanks(45), kSaveRow, column);
+  PrintAt("Saving your Data Files.", kSaveRow, column);
+  // The four files are replaced in one step, so a turn cut short leaves
+  // the game as it was or as saved, never half of each. The dots keep
+  // their places: one per 30 planets, then one per player's fleets.
+  int dot_column = kSaveDotColumn;
+  for (int n = kPlanetsPerSaveDot; n <= g.header.planetCount; n += kPlanetsPerSaveDot) {
+    dot_column = kSaveDotColumn + n / kPlanetsPerSaveDot;
+    PrintAt("@.@", kSaveRow, dot_column);
+  }
+  g.header.lastPlayed = game::TodayDateText();
+  Check(game::SaveGame(turn.dir, turn.gameNo, g), kPlaceSave);
+  for (int p = 1; p <= g.header.playerCount; ++p) PrintAt("@.@", kSaveRow, ++dot_column);
+  // The caller's record is not written back: the turn never changes it, and
+  // a copy read at the start could undo what the same caller did on another
+  // node meanwhile (a join).
+  ReturnToLobby();
+}
+
+void PlayTurn(Turn& turn) {
+  PrintAt("Calculating Data...Please Wait....", 23, 1);
+  Check(game::ReadShipTable(turn.dir, &turn.ships), kPlaceShipTable);
+  TakeHandOff(turn);
+  LoadTurn(turn);
+  Check(game::ReadCaller(turn.dir, turn.userRecordNo, &turn.caller), kPlaceCaller);
+  const int turns = turn.header().turnsPlayed[static_cast<size_t>(turn.playerNo)];
+  if (turns <= 1) GiveHomePlanet(turn);
+  ResetFleetValues(turn);
+  CountCredits(turn);
+  ClearScreen();
+  if (turns == 1) {
+    DoorShowTextFile("hints.txt", 1, 1);
+    ClearScreen();
+  }
+  ColonizationReport(turn);
+}
+
+void RunTurn() {
+  DoorSession& s = door_session;
+  s.doorTitle = "Nova Drift-2";
+  s.shortName = "nd2";
+  s.doorVersion = " 2.20";
+  s.keyTimeout = 240;
+  DoorStart();
+  s.ansi = -1;
+  Turn turn;
+  PlayTurn(turn);
+}
+
+}  // namespace turn
