@@ -1,5 +1,6 @@
 #include "door/input.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -139,6 +140,17 @@ KeyResult HandleKey(InputCall& call, const std::string& key, bool local) {
 }
 
 }  // namespace
+
+int AnswerValue(const std::string& answer) {
+  const char* text = answer.c_str();
+  char* end = nullptr;
+  double value = std::strtod(text, &end);
+  if (end == text || !std::isfinite(value)) return 0;
+  value = std::nearbyint(value);  // the default rounding: halves to even
+  if (value > 32767) return 32767;
+  if (value < -32768) return -32768;
+  return static_cast<int>(value);
+}
 
 int32_t ElapsedSeconds(int32_t from, int32_t to) {
   int32_t elapsed = to - from;

@@ -41,6 +41,12 @@ int32_t SecondsOfDay();
 
 namespace door {
 
+// The numeric value of an answer typed at DoorInput: the number its leading
+// characters spell (leading blanks skipped), rounded to the nearest integer
+// with halves to the even neighbour, held in 16 bits; 0 when there is none.
+// The time-out answer "-1" reads as -1.
+int AnswerValue(const std::string& answer);
+
 // Seconds from `from` to `to` (both seconds of day); a call that spans
 // midnight adds a day to the difference.
 int32_t ElapsedSeconds(int32_t from, int32_t to);

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "door/carry_over.h"
 #include "door/host.h"
 #include "door/session.h"
@@ -15,3 +17,19 @@ void DoorReplaceProgram(const std::string& programName) {
   args.insert(args.end(), s.commandLine.begin(), s.commandLine.end());
   s.host->Exec(path, args, {{door::kCarryOverVariable, door::EncodeCarryOver(s, getpid())}});
 }
+
+namespace door {
+
+int StartErrorNumber(int err) {
+  switch (err) {
+    case ENOENT:
+      return 53;
+    case EACCES:
+    case EPERM:
+      return 70;
+    default:
+      return 75;
+  }
+}
+
+}  // namespace door

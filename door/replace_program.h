@@ -13,4 +13,12 @@
 // error trap.
 void DoorReplaceProgram(const std::string& programName);
 
+namespace door {
+
+// The door's error number for a program that could not be started, from
+// errno: 53 not found, 70 permission denied, else 75.
+int StartErrorNumber(int err);
+
+}  // namespace door
+
 #endif  // NOVADRIFT_DOOR_REPLACE_PROGRAM_H_

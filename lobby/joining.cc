@@ -28,19 +28,6 @@ std::string InUseMessage(int node) {
   return "That game is currently in use by node^ " + std::to_string(node) + "^, please select another option.";
 }
 
-// The error number for a program that could not be started.
-int StartError(int err) {
-  switch (err) {
-    case ENOENT:
-      return 53;
-    case EACCES:
-    case EPERM:
-      return 70;
-    default:
-      return 75;
-  }
-}
-
 }  // namespace
 
 Next PlayYourTurn(Lobby& lobby) {
@@ -118,7 +105,7 @@ void HandOff(Lobby& lobby, int gameNo, int playerNo) {
   if (!attempt.locked) DoorErrorTrap(kPlaceHandOff, 58);
   Check(game::WriteNodeMarker(lobby.dir, lobby.nodeNumber, gameNo), kPlaceHandOff);
   DoorReplaceProgram("nd2");
-  DoorErrorTrap(kPlaceStartTurn, StartError(errno));
+  DoorErrorTrap(kPlaceStartTurn, door::StartErrorNumber(errno));
 }
 
 }  // namespace lobby

@@ -285,17 +285,6 @@ std::string AskLine(int maxLength, const std::string& prompt, int row, int colum
   }
 }
 
-int AnswerValue(const std::string& answer) {
-  const char* text = answer.c_str();
-  char* end = nullptr;
-  double value = std::strtod(text, &end);
-  if (end == text || !std::isfinite(value)) return 0;
-  value = std::nearbyint(value);  // the default rounding: halves to even
-  if (value > 32767) return 32767;
-  if (value < -32768) return -32768;
-  return static_cast<int>(value);
-}
-
 void QuitSequence() { DoorExit("Y"); }
 
 void Check(const game::Status& status, int place) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "door/input.h"
 #include "game/caller_registry.h"
 #include "game/game_registry.h"
 #include "game/status.h"
@@ -57,9 +58,8 @@ void AskChoice(Lobby& lobby, const std::string& allowed);
 // quit sequence.
 std::string AskLine(int maxLength, const std::string& prompt, int row, int column);
 
-// The numeric value of an answer, rounded to an integer (halves to even);
-// 0 when it is not a number.
-int AnswerValue(const std::string& answer);
+// The numeric value of an answer (see door/input.h).
+using door::AnswerValue;
 
 // Back to the BBS with the goodbye lines.
 [[noreturn]] void QuitSequence();

@@ -43,24 +43,11 @@ void ClearScreen() {
   DoorClearScreen(black);
 }
 
-// The error number for a program that could not be started.
-int StartError(int err) {
-  switch (err) {
-    case ENOENT:
-      return 53;
-    case EACCES:
-    case EPERM:
-      return 70;
-    default:
-      return 75;
-  }
-}
-
 // Starts nd1 in place of nd2; the lobby finds its node marker and knows the
 // caller comes back from a turn.
 [[noreturn]] void ReturnToLobby() {
   DoorReplaceProgram("nd1");
-  DoorErrorTrap(kPlaceReturn, StartError(errno));
+  DoorErrorTrap(kPlaceReturn, door::StartErrorNumber(errno));
 }
 
 void TakeHandOff(Turn& turn) {
@@ -183,17 +170,6 @@ char AskChoice(Turn& turn, const std::string& allowed, int* value) {
     if (value != nullptr) *value = AnswerValue(answer);
     return key;
   }
-}
-
-int AnswerValue(const std::string& answer) {
-  const char* text = answer.c_str();
-  char* end = nullptr;
-  double value = std::strtod(text, &end);
-  if (end == text || !std::isfinite(value)) return 0;
-  value = std::nearbyint(value);  // the default rounding: halves to even
-  if (value > 32767) return 32767;
-  if (value < -32768) return -32768;
-  return static_cast<int>(value);
 }
 
 void Check(const game::Status& status, int place) {

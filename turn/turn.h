@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "door/input.h"
 #include "game/caller_registry.h"
 #include "game/galaxy.h"
 #include "game/random.h"
@@ -77,9 +78,8 @@ void SetCurrentColumn(int column);
 // letter). A time-out ends the turn through SaveAndReturn.
 char AskChoice(Turn& turn, const std::string& allowed, int* value = nullptr);
 
-// The numeric value of an answer, rounded to an integer (halves to even);
-// 0 when it is not a number.
-int AnswerValue(const std::string& answer);
+// The numeric value of an answer (see door/input.h).
+using door::AnswerValue;
 
 // Saves the whole game and starts nd1 in place of nd2. Never returns.
 [[noreturn]] void SaveAndReturn(Turn& turn);
