@@ -18,7 +18,7 @@ Console::Console(Clock* clock) : clock_(clock) {}
 Console::~Console() { Detach(); }
 
 bool Console::AttachTerminal(int in_fd, int out_fd) {
-  if (!isatty(in_fd) || !SaveTerminal(in_fd, TerminalView::End())) return false;
+  if (suspended_ || !isatty(in_fd) || !SaveTerminal(in_fd, TerminalView::End())) return false;
   struct termios modes {};
   tcgetattr(in_fd, &modes);
   cfmakeraw(&modes);
@@ -40,6 +40,24 @@ void Console::Detach() {
   RestoreTerminal(in_fd_);
   in_fd_ = -1;
   out_fd_ = -1;
+  suspended_ = false;
+}
+
+int Console::Suspend() {
+  if (!attached()) return -1;
+  RestoreTerminal(in_fd_);
+  suspended_ = true;
+  return in_fd_;
+}
+
+void Console::Resume() {
+  if (!suspended_) return;
+  int in_fd = in_fd_;
+  int out_fd = out_fd_;
+  in_fd_ = out_fd_ = -1;
+  suspended_ = false;
+  decoder_ = KeyDecoder{};
+  AttachTerminal(in_fd, out_fd);
 }
 
 void Console::Write(std::string_view bytes) {
@@ -59,7 +77,7 @@ void Console::ShowCursor(bool visible) {
 }
 
 void Console::Refresh() {
-  if (out_fd_ < 0) return;
+  if (out_fd_ < 0 || suspended_) return;
   std::string bytes = view_.Render(screen_);
   std::string_view rest = bytes;
   while (!rest.empty()) {
@@ -74,7 +92,7 @@ void Console::Refresh() {
 }
 
 void Console::Fill() {
-  if (in_fd_ < 0) return;
+  if (!attached()) return;
   uint8_t buffer[64];
   for (;;) {
     struct pollfd p {in_fd_, POLLIN, 0};
@@ -91,21 +109,27 @@ void Console::Fill() {
   }
   decoder_.Tick(clock_->MonotonicMs());
   for (std::string key = decoder_.Next(); !key.empty(); key = decoder_.Next()) {
-    keys_.push_back(key);
+    keys_.push_back({-1, key});
   }
 }
 
+bool Console::HasBuffered() const {
+  return !keys_.empty() && (keys_.front().at_ms < 0 || clock_->MonotonicMs() >= keys_.front().at_ms);
+}
+
 std::string Console::ReadKey() {
-  if (keys_.empty()) Fill();
-  if (keys_.empty()) return "";
-  std::string key = keys_.front();
+  if (!HasBuffered()) Fill();
+  if (!HasBuffered()) return "";
+  std::string key = std::move(keys_.front().key);
   keys_.pop_front();
   return key;
 }
 
-void Console::PushKey(std::string key) { keys_.push_back(std::move(key)); }
+void Console::PushKey(std::string key, int64_t at_ms) { keys_.push_back({at_ms, std::move(key)}); }
 
 int Console::WaitLimitMs() const { return decoder_.Pending() ? KeyDecoder::kEscapeWaitMs : -1; }
+
+int Console::WaitFd() const { return attached() ? in_fd_ : -1; }
 
 bool FindSysopTerminal(bool local_mode, bool line_is_stdio, int* in_fd, int* out_fd) {
   if (local_mode) {

@@ -31,7 +31,15 @@ class Console {
   bool AttachTerminal(int in_fd, int out_fd);
   // Gives the terminal back as it was. Safe to call twice.
   void Detach();
-  bool attached() const { return in_fd_ >= 0; }
+  bool attached() const { return in_fd_ >= 0 && !suspended_; }
+
+  // Lends the terminal to a program the sysop runs on it (the shell): its
+  // modes as they were before the door took it, the main screen back.
+  // Returns the terminal's descriptor, or -1 when no terminal is attached.
+  int Suspend();
+  // Takes the terminal back after Suspend: raw mode again and the whole
+  // screen redrawn.
+  void Resume();
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
@@ -46,13 +54,15 @@ class Console {
   // The next sysop key: "" when none, one character, or 0 and a scan code
   // for an extended key (see KeyDecoder).
   std::string ReadKey();
-  // Queues a key as if the sysop had typed it (tests, and the chat).
-  void PushKey(std::string key);
+  // Queues a key as if the sysop had typed it, at once or when the clock
+  // reaches `at_ms` (MonotonicMs; tests let the sysop type later).
+  void PushKey(std::string key, int64_t at_ms = -1);
 
-  // Descriptor of the sysop's keyboard, -1 without a terminal.
-  int WaitFd() const { return in_fd_; }
+  // Descriptor of the sysop's keyboard, -1 without a terminal (or while it
+  // is lent out).
+  int WaitFd() const;
   // True when a key can be read now.
-  bool HasBuffered() const { return !keys_.empty(); }
+  bool HasBuffered() const;
   // The longest a wait may last before ReadKey must be asked again (an Esc
   // waiting to be told from the start of a sequence), or -1 for no limit.
   int WaitLimitMs() const;
@@ -64,9 +74,15 @@ class Console {
   Screen screen_;
   TerminalView view_;
   KeyDecoder decoder_;
-  std::deque<std::string> keys_;
+  struct QueuedKey {
+    int64_t at_ms;  // -1: at once
+    std::string key;
+  };
+
+  std::deque<QueuedKey> keys_;
   int in_fd_ = -1;
   int out_fd_ = -1;
+  bool suspended_ = false;  // the terminal is lent out (see Suspend)
 };
 
 // Finds the sysop's terminal for a session: standard input and output in

@@ -18,6 +18,7 @@
 #include "door/session.h"
 #include "door/session_files.h"
 #include "door/status_bar.h"
+#include "door/sysop_keys.h"
 #include "door/wait.h"
 
 namespace {
@@ -148,6 +149,7 @@ void DoorStart() {
   if (door::PlatformInstalled() && s.localMode != 1 && !door::OpenCallerLine(cl.line, s.comPort, socket_fd)) {
     DoorErrorTrap(door::kPlaceOpenLine, 68);
   }
+  door::InstallSysopKeys();
   DoorStatusLine();
   if (s.console != nullptr) {
     s.row = std::min(s.console->screen().row(), 23);

@@ -26,7 +26,10 @@ void ShowOnLocalScreen(int errorNumber) {
   if (console == nullptr) return;
   console->Write("\x1b[0m\x1b[2J\a");
   DoorBanner("ERROR!", "#", 8, 20, 207);
-  console->Write("\x1b[20;20H\x1b[0;1;5;31m" + door::ErrorMessage(errorNumber) + "\x1b[0;1;37m  Aborting.......\r\n");
+  std::string message = "\x1b[20;20H\x1b[0;1;5;31m";
+  message += door::ErrorMessage(errorNumber);
+  message += "\x1b[0;1;37m  Aborting.......\r\n";
+  console->Write(message);
   console->Write("\x1b[0m");
   // Up to two seconds for the sysop to read it; a key cuts it short.
   int64_t until = s.clock->MonotonicMs() + 2000;

@@ -3,6 +3,7 @@
 #ifndef NOVADRIFT_DOOR_HOST_H_
 #define NOVADRIFT_DOOR_HOST_H_
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +29,12 @@ class Host {
   // errno set.
   virtual void Exec(const std::string& path, const std::vector<std::string>& args,
                     const std::map<std::string, std::string>& env) = 0;
+
+  // Runs the command interpreter `program` (falling back to /bin/sh when it
+  // cannot be started) on the terminal `terminal_fd` and waits until the
+  // sysop leaves it. The terminal must already be in the modes the
+  // interpreter expects. Returns false when no process could be started.
+  virtual bool RunCommandInterpreter(const std::string& program, int terminal_fd) = 0;
 };
 
 class SystemHost : public Host {
@@ -37,6 +44,7 @@ class SystemHost : public Host {
   [[noreturn]] void Exit(int code) override;
   void Exec(const std::string& path, const std::vector<std::string>& args,
             const std::map<std::string, std::string>& env) override;
+  bool RunCommandInterpreter(const std::string& program, int terminal_fd) override;
 };
 
 // Thrown by FakeHost::Exit so a test can see the end of a session.
@@ -54,12 +62,17 @@ class FakeHost : public Host {
   };
   std::vector<ExecCall> execs;
   std::string programPath = "/opt/novadrift/nd1";
+  // The interpreters "run" so far; `duringShell`, when set, is called in
+  // place of the sysop's work in it.
+  std::vector<std::string> shells;
+  std::function<void(int terminal_fd)> duringShell;
 
   std::optional<std::string> GetEnv(const std::string& name) override;
   std::string ProgramPath() override { return programPath; }
   [[noreturn]] void Exit(int code) override;
   void Exec(const std::string& path, const std::vector<std::string>& args,
             const std::map<std::string, std::string>& exec_env) override;
+  bool RunCommandInterpreter(const std::string& program, int terminal_fd) override;
 };
 
 }  // namespace door

@@ -30,6 +30,7 @@ struct InputCall {
   int autoEnter;
   int echo;
   int startColumn;
+  int32_t start;  // seconds of day the answer's time-out counts from
   std::vector<std::string> wrapped;
   size_t wrappedTotal = 0;
 
@@ -134,7 +135,13 @@ KeyResult HandleKey(InputCall& call, const std::string& key, bool local) {
   }
   if (local) {
     DoorKeyCode(key);
-    if (sysop_key_handler != nullptr && sysop_key_handler(key)) return KeyResult::kReturnNow;
+    if (sysop_key_handler == nullptr) return KeyResult::kGoOn;
+    int32_t before = SecondsOfDay();
+    bool end_now = sysop_key_handler(key);
+    // A chat or a visit to the shell is the sysop's time, not the caller's:
+    // the answer's time-out goes on from where it stood.
+    call.start = (call.start + ElapsedSeconds(before, SecondsOfDay())) % 86400;
+    if (end_now) return KeyResult::kReturnNow;
   }
   return KeyResult::kGoOn;
 }
@@ -209,7 +216,7 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
   s.inputText = "";
   int32_t start = SecondsOfDay();
   s.lastKeyTime = start;
-  InputCall call{maxLength, echoForeground, echoBackground, autoEnter, echo, s.column, {}, 0};
+  InputCall call{maxLength, echoForeground, echoBackground, autoEnter, echo, s.column, start, {}, 0};
   DoorPrint(prompt, promptForeground, promptBackground, 0, 0, promptRow, promptColumn, 0, 0, 0, 1);
   call.startColumn = s.column;
   int32_t limit = std::abs(timeoutSeconds);
@@ -224,6 +231,9 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
     }
 
     int remote = -1;
+    // The sysop's terminal hung up, or the session was asked to end: a local
+    // session ends as a caller's does.
+    if (s.localMode == 1 && HangupSignalled()) DoorCarrierLost();
     if (s.localMode != 1) {
       if (CarrierDropped()) DoorCarrierLost();
       if (s.line != nullptr) remote = s.line->ReadByte();
@@ -239,7 +249,7 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
     if (result == KeyResult::kReturnNow) return;
     if (result == KeyResult::kEnd) break;
 
-    if (timeoutSeconds != 0 && ElapsedSeconds(start, SecondsOfDay()) > limit) {
+    if (timeoutSeconds != 0 && ElapsedSeconds(call.start, SecondsOfDay()) > limit) {
       s.inputText = "-1";
       return;
     }

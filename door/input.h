@@ -13,7 +13,8 @@
 //   the answer reaches that length, with 0 further keys are refused with a
 //   bell until ENTER;
 // - `timeoutSeconds` non-zero: after that many seconds (its absolute value)
-//   the answer is "-1", returned at once without a new line;
+//   the answer is "-1", returned at once without a new line; the time the
+//   sysop's keys take (a chat, the shell) does not count;
 // - `echo` 1 shows typed keys in `echoForeground` on `echoBackground`.
 // Lines longer than the screen wrap at the last blank (up to 20 times).
 // Never returns once the caller is gone, idle too long or out of time.
@@ -54,7 +55,8 @@ int32_t ElapsedSeconds(int32_t from, int32_t to);
 // The sysop's keys during input (the status bar keys, chat, shell, ...).
 // Called with every local key that is not stored in the answer; `keyCode`
 // is already set. Returns true when DoorInput must end at once (for example
-// Esc during a chat). Null until the sysop console is installed.
+// Esc during a chat). Null until the sysop console is installed (DoorStart
+// installs it, see sysop_keys.h). The caller's bytes never come here.
 using SysopKeyHandler = bool (*)(const std::string& key);
 void SetSysopKeyHandler(SysopKeyHandler handler);
 

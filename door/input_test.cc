@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "door/display.h"
 #include "door/session_fixture.h"
 
@@ -187,6 +189,15 @@ TEST_F(InputTest, CarrierLossBeforeTheSessionOpensReturns) {
   Ask(0, 0);
   EXPECT_EQ(1, door_session.carrierGone);
   EXPECT_EQ(1, door_session.localMode);
+}
+
+TEST_F(InputTest, AHangUpEndsALocalSessionToo) {
+  door_session.localMode = 1;
+  door_session.line = nullptr;
+  InstallSignalHandlers();
+  std::raise(SIGHUP);
+  EXPECT_THROW(Ask(0, 0), FakeExit);
+  ClearHangup();
 }
 
 TEST_F(InputTest, SysopKeysGoToTheHandler) {

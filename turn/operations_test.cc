@@ -118,12 +118,13 @@ TEST_F(OperationsTest, AWarningThatDoesNotApplyIsNotAsked) {
   EXPECT_EQ(1, TimesSent("You have not built any new fleets."));
 }
 
-TEST_F(OperationsTest, FleetOperationsComeBackToTheMenuForNow) {
+TEST_F(OperationsTest, FleetOperationsWithoutFleetsComeBackToTheMenu) {
   turn.lastLaunchPlanet = 7;
-  line.Type("3");
+  line.Type("3\r");  // ENTER after "No operational fleets"
   EXPECT_TRUE(RunMenu());
+  EXPECT_EQ(1, TimesSent("No operational fleets"));
   EXPECT_EQ(2, TimesSent("Nova Drift Operations Menu"));
-  EXPECT_EQ(0, turn.opsDone);
+  EXPECT_EQ(1, turn.opsDone);
   EXPECT_EQ(0, turn.lastLaunchPlanet);
 }
 

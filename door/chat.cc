@@ -1,0 +1,71 @@
+#include "door/chat.h"
+
+#include <cstdio>
+#include <string>
+
+#include "door/clock.h"
+#include "door/console.h"
+#include "door/display.h"
+#include "door/input.h"
+#include "door/screen_save.h"
+#include "door/session.h"
+#include "door/status_bar.h"
+#include "door/sysop_keys.h"
+
+namespace door {
+namespace {
+
+std::string HoursAndMinutes(const ClockTime& t) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", t.hour % 100, t.minute % 100);
+  return text;
+}
+
+int MinuteOfDay(const ClockTime& t) { return t.hour * 60 + t.minute; }
+
+// One line of the chat: typed by either side, echoed in green, sent on
+// ENTER. The sysop's Esc leaves `inputText` = ESC.
+void ChatLine() {
+  DoorSession& s = door_session;
+  if (s.localDisplay == -1 && s.console != nullptr) s.console->SetCursor(s.row, s.column);
+  DoorInput(0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+}
+
+}  // namespace
+
+int ChatMinutes(int start_minute, int end_minute) {
+  int minutes = end_minute - start_minute;
+  return minutes < 0 ? minutes + 1440 : minutes;
+}
+
+void SysopChat() {
+  DoorSession& s = door_session;
+  const int mirror = s.localDisplay;
+  if (mirror != -1) SetLocalMirror(true);
+  const HeldInput held = HeldInput::Take();
+
+  int black = 0;
+  DoorClearScreen(black);
+  ClockTime start = s.clock->Now();
+  DoorPrint("Sysop CHAT active at " + HoursAndMinutes(start), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  s.inChat = 1;
+  s.row = 3;
+  s.column = 1;
+  do {
+    ChatLine();
+  } while (s.inputText != s.esc);
+
+  s.inputText = "";
+  DoorNewLine(2);
+  ClockTime end = s.clock->Now();
+  DoorPrint("Sysop CHAT ended at " + HoursAndMinutes(end), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  s.timeAdjust -= ChatMinutes(MinuteOfDay(start), MinuteOfDay(end));
+  DoorStatusLine();
+  s.inChat = 0;
+  if (mirror != -1) SetLocalMirror(false);
+
+  DoorPause();
+  held.PutBack();
+}
+
+}  // namespace door

@@ -1,0 +1,59 @@
+#include "door/sysop_shell.h"
+
+#include <string>
+
+#include "door/console.h"
+#include "door/display.h"
+#include "door/host.h"
+#include "door/input.h"
+#include "door/screen_save.h"
+#include "door/session.h"
+
+namespace door {
+namespace {
+
+constexpr Attribute kShellAttribute = MakeAttribute(7, 0);
+
+std::string SysopsShell() {
+  std::string shell = door_session.host->GetEnv("SHELL").value_or("");
+  return shell.empty() ? "/bin/sh" : shell;
+}
+
+// The local screen is blank before and after: what the shell left on the
+// terminal is not the caller's.
+void RunOnTerminal(Console& console) {
+  Screen& screen = console.screen();
+  const int top = screen.windowTop();
+  const int bottom = screen.windowBottom();
+  screen.SetWindow(1, Screen::kRows);
+  screen.ClearRows(1, Screen::kRows, kShellAttribute);
+  screen.SetCursor(1, 1);
+  int terminal = console.Suspend();
+  door_session.host->RunCommandInterpreter(SysopsShell(), terminal);
+  screen.ClearRows(1, Screen::kRows, kShellAttribute);
+  screen.SetWindow(top, bottom);
+  console.Resume();
+}
+
+}  // namespace
+
+void SysopShell() {
+  DoorSession& s = door_session;
+  if (s.console == nullptr || !s.console->attached()) return;
+  const HeldInput held = HeldInput::Take();
+  DoorNewLine(1);
+  DoorPrint("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DoorNewLine(1);
+
+  RunOnTerminal(*s.console);
+
+  s.lastKeyTime = SecondsOfDay();
+  int black = 0;
+  DoorClearScreen(black);
+  DoorNewLine(2);
+  DoorPrint("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  DoorPause();
+  held.PutBack();
+}
+
+}  // namespace door

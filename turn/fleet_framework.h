@@ -1,0 +1,38 @@
+// What the fleet screens share besides fleet_ops.h:
+// taking the working copy and the number questions of the fleet screens.
+#ifndef NOVADRIFT_TURN_FLEET_FRAMEWORK_H_
+#define NOVADRIFT_TURN_FLEET_FRAMEWORK_H_
+
+#include <cstddef>
+#include <string>
+
+#include "turn/turn.h"
+
+namespace turn {
+
+// Takes the working copy of the operating fleet (record, moveUsed,
+// shotsFired) from the tables; the other half of StoreOperatingFleet.
+void TakeOperatingFleet(Turn& turn);
+
+// A number question of the fleet screens: at most `maxLength` keys, ended
+// by the last key or ENTER, 180 seconds to answer, echoed in bright white;
+// `prompt` in `promptColour` on black at (`row`, `column`). Returns the
+// answer; a time-out (an answer of -1) ends the turn through SaveAndReturn.
+const std::string& AskFleetNumberOrEnd(Turn& turn, int maxLength, const std::string& prompt, int promptColour,
+                                       int row, int column);
+
+// Screen number texts: the last `n` characters of `text`; `value`'s number
+// text right-aligned in `width` (a wider number loses its leading
+// characters); a technology as the fleet screens show it, right-aligned in
+// 4 with ".0" and again only the last 4 characters kept (7 -> " 7.0",
+// 123 -> "23.0").
+std::string LastChars(const std::string& text, size_t n);
+std::string RightText(int value, int width);
+std::string TechText(int tech);
+
+// `count` blanks.
+inline std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
+
+}  // namespace turn
+
+#endif  // NOVADRIFT_TURN_FLEET_FRAMEWORK_H_

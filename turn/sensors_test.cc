@@ -1,0 +1,278 @@
+// Sensor sweeps and scans, driven through the caller's line and read back
+// from the caller's screen. The test galaxy has planet n at (n, n, n) with
+// tech 4, resources 2 and defenses 3.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "turn/fleet_framework.h"
+#include "turn/fleet_ops.h"
+#include "turn/turn_fixture.h"
+
+namespace turn {
+namespace {
+
+// Ship counts by type (Ex Sc De Es Cl Bc Dn).
+constexpr std::array<int, 7> kOneDreadnaught = {0, 0, 0, 0, 0, 0, 1};
+
+class SensorsTest : public TurnTest {
+ protected:
+  SensorsTest() { turn.header().turnsPlayed[1] = 4; }
+
+  // Fleet `f` of player 1, at planet `at`, becomes the operating fleet as
+  // the fleet menu hands it over.
+  game::FleetRecord& Operate(int f, int at, int sensor) {
+    game::FleetRecord& fleet = PutFleet(1, f, at, 0, kOneDreadnaught);
+    fleet.sensor = sensor;
+    turn.fleetOps.operatingFleet = f;
+    TakeOperatingFleet(turn);
+    return fleet;
+  }
+  void Knows(int n, int knowledge, int owner = 0) {
+    turn.knowledge(1, n) = knowledge;
+    turn.planet(n).owner = owner;
+  }
+  int Seen(int player, int f) const {
+    return turn.game->fleetSeen[static_cast<size_t>(player)][static_cast<size_t>(f)];
+  }
+  // Row 22 of the caller's screen as it stood when `message` had been sent,
+  // before the blanks that wipe it.
+  std::string RowWith(const std::string& message) const {
+    std::string_view sent = line.sent();
+    size_t at = sent.find(message);
+    if (at == std::string_view::npos) return "";
+    door::Screen screen;
+    screen.Write(sent.substr(0, sent.find(std::string(38, ' '), at)));
+    return Row(screen, 22);
+  }
+  // Whether the caller waited the three seconds of a message: 3 x 18 clock
+  // ticks at 18.2 a second, 2967 ms.
+  bool WaitedForTheMessage() { return clock.MonotonicMs() >= 2967; }
+};
+
+TEST_F(SensorsTest, PlanetSweepListsTwoToARowAndDetectsTheUnknown) {
+  Operate(1, 10, 2);
+  Knows(8, 0);
+  Knows(9, 2, 2);
+  Knows(10, 2, 1);
+  Knows(11, 1, 2);  // detected only: its owner stays hidden
+  Knows(12, 2);
+  line.Type("P");
+  EXPECT_EQ(FleetNext::kFleetMenu, SensorSweep(turn));
+  door::Screen screen = CallerScreen();
+  EXPECT_EQ("Sensor Area (PLANETS) using Fleet- 1 for Game # 1  Turn # 4", Row(screen, 1));
+  EXPECT_EQ("  #   x   y   z Tec Res Def Dis         #   x   y   z Tec Res Def Dis", Row(screen, 2));
+  //         #   x   y   z  Tec Res Def Dis mark
+  EXPECT_EQ("  8   8   8   8" "            " "   2" " " "      "
+            "  9   9   9   9" "   4   2   3" "   1" "2",
+            Row(screen, 3));
+  EXPECT_EQ(" 10  10  10  10" "   4   2   3" "   0" "*" "      "
+            " 11  11  11  11" "            " "   1",
+            Row(screen, 4));
+  EXPECT_EQ(" 12  12  12  12" "   4   2   3" "   2", Row(screen, 5));
+  EXPECT_EQ("", Row(screen, 6));
+  // Planet 13 lies 3 units off, beyond the sensor.
+  const int expected[] = {0, 1, 2, 2, 1, 2, 0};
+  for (int n = 7; n <= 13; ++n) EXPECT_EQ(expected[n - 7], turn.knowledge(1, n)) << "planet " << n;
+}
+
+TEST_F(SensorsTest, ASecondPlanetSweepStillShowsDetectedPlanetsBlank) {
+  Operate(1, 10, 1);
+  line.Type("PP");
+  SensorSweep(turn);
+  line.ClearSent();
+  SensorSweep(turn);
+  EXPECT_EQ("  9   9   9   9" "            " "   1" " " "      "
+            " 10  10  10  10" "            " "   0",
+            Row(CallerScreen(), 3));
+  EXPECT_EQ(1, turn.knowledge(1, 9));
+  EXPECT_EQ(1, turn.knowledge(1, 10));
+}
+
+TEST_F(SensorsTest, FleetSweepListsEveryFleetInRangeAndMarksItSeen) {
+  Operate(1, 10, 3);
+  PutFleet(1, 4, 13, 0, {2, 0, 0, 0, 0, 0, 0});
+  PutFleet(2, 2, 12, 0, {0, 0, 3, 0, 0, 0, 0});
+  PutFleet(2, 3, 14, 0, {0, 0, 3, 0, 0, 0, 0});  // 4 units off
+  turn.fleet(2, 5).x = turn.fleet(2, 5).y = turn.fleet(2, 5).z = 10;  // an empty slot
+  line.Type("F");
+  EXPECT_EQ(FleetNext::kFleetMenu, SensorSweep(turn));
+  door::Screen screen = CallerScreen();
+  EXPECT_EQ("Sensor Area (Fleets) using Fleet- 1 for game # 1  Turn # 4", Row(screen, 1));
+  EXPECT_EQ("  P#  F#   X   Y   Z     #   Dist     P#  F#   X   Y   Z     #   Dist", Row(screen, 2));
+  //         P#  F#   X   Y   Z     #   Dist
+  EXPECT_EQ("   1   1  10  10  10     1      0, "
+            "   1   4  13  13  13     2      3",
+            Row(screen, 3));
+  EXPECT_EQ("   2   2  12  12  12     3      2", Row(screen, 4));
+  EXPECT_EQ("", Row(screen, 5));
+  EXPECT_EQ(1, Seen(1, 1));
+  EXPECT_EQ(1, Seen(1, 4));
+  EXPECT_EQ(1, Seen(2, 2));
+  EXPECT_EQ(0, Seen(2, 3));
+  EXPECT_EQ(0, Seen(2, 5));
+}
+
+TEST_F(SensorsTest, FleetScanInRangeShowsTheFleetAndItsNeighbourhood) {
+  Operate(1, 10, 5);  // tech 10: scans reach 1 unit
+  game::FleetRecord& target = PutFleet(2, 2, 11, 37, {1, 2, 0, 0, 0, 3, 0});
+  target.tech = 12;
+  PutFleet(1, 3, 60, 0, kOneDreadnaught);  // 49 units from the target
+  PutFleet(2, 3, 70, 0, kOneDreadnaught);  // 59
+  Knows(10, 2, 1);
+  Knows(61, 2, 1);  // 50
+  Knows(62, 2, 1);  // 51
+  line.Type("F" "2" "2\r");
+  EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+  door::Screen screen = CallerScreen();
+  EXPECT_EQ("Scan Fleet using Fleet- 1 for game # 1  Turn # 4", Row(screen, 1));
+  EXPECT_EQ("Player #: 2        Fleet #: 2", Row(screen, 2));
+  EXPECT_EQ("Fleet's owner: Bob's Empire, Player #: 2", Row(screen, 3));
+  EXPECT_EQ("   Ex   Sc   De   Es   Cl   Bc   Dn     Tec    Des", Row(screen, 4));
+  EXPECT_EQ("    1    2    0    0    0    3    0    12.0    37", Row(screen, 5));
+  EXPECT_EQ("Owned Planets < 50 units: PLANET/DISTANCE", Row(screen, 7));
+  EXPECT_EQ(" 10/  1,  61/ 50", Row(screen, 8));
+  EXPECT_EQ("", Row(screen, 9));
+  EXPECT_EQ("Fleets within 50 units: PLAYER-FLEET:DISTANCE", Row(screen, 13));
+  EXPECT_EQ(" 1- 1:  1,  1- 3: 49,  2- 2:  0", Row(screen, 14));
+  EXPECT_EQ("", Row(screen, 15));
+}
+
+TEST_F(SensorsTest, FleetScanNeighbourhoodsWrapEightAndSixToARow) {
+  Operate(1, 10, 5);
+  PutFleet(2, 1, 10, 0, kOneDreadnaught);
+  for (int n = 2; n <= 10; ++n) Knows(n, 2, 1);
+  for (int f = 2; f <= 5; ++f) PutFleet(1, f, 10 + f, 0, kOneDreadnaught);
+  for (int f = 2; f <= 3; ++f) PutFleet(2, f, 20 + f, 0, kOneDreadnaught);
+  line.Type("F" "2" "1\r");
+  ScanObject(turn);
+  door::Screen screen = CallerScreen();
+  EXPECT_EQ("  2/  8,   3/  7,   4/  6,   5/  5,   6/  4,   7/  3,   8/  2,   9/  1", Row(screen, 8));
+  EXPECT_EQ(" 10/  0", Row(screen, 9));
+  EXPECT_EQ(" 1- 1:  0,  1- 2:  2,  1- 3:  3,  1- 4:  4,  1- 5:  5,  2- 1:  0", Row(screen, 14));
+  EXPECT_EQ(" 2- 2: 12,  2- 3: 13", Row(screen, 15));
+}
+
+TEST_F(SensorsTest, FleetScanRangeIsATenthOfTheOperatingFleetsTech) {
+  struct Case {
+    int tech;
+    int at;  // the target's planet; the operating fleet is at planet 10
+    bool inRange;
+  };
+  const Case cases[] = {{10, 11, true}, {10, 12, false}, {19, 12, false}, {20, 12, true}, {0, 10, true},
+                        {9, 11, false}};
+  for (const Case& c : cases) {
+    Operate(1, 10, 5).tech = c.tech;
+    TakeOperatingFleet(turn);
+    PutFleet(2, 2, c.at, 0, kOneDreadnaught);
+    line.ClearSent();
+    line.Type("F" "2" "2\r");
+    EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+    EXPECT_EQ(c.inRange ? 1 : 0, TimesSent("Fleet's owner: ")) << "tech " << c.tech << " at " << c.at;
+    EXPECT_EQ(c.inRange ? 0 : 1, TimesSent("Not in Range.")) << "tech " << c.tech << " at " << c.at;
+  }
+}
+
+TEST_F(SensorsTest, FleetScanOutOfRangeWaitsAndWipesTheMessage) {
+  Operate(1, 10, 5);
+  PutFleet(2, 2, 12, 0, kOneDreadnaught);
+  line.Type("F" "2" "2\r");
+  EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+  EXPECT_EQ("Not in Range.", RowWith("Not in Range."));
+  EXPECT_TRUE(WaitedForTheMessage());
+  EXPECT_EQ("", Row(CallerScreen(), 22));
+}
+
+TEST_F(SensorsTest, FleetScanOfAnEmptySlotIsRefused) {
+  Operate(1, 10, 5);
+  // A slot emptied by a join keeps its old place and ships.
+  game::FleetRecord& emptied = PutFleet(2, 3, 10, 0, kOneDreadnaught);
+  emptied.sensor = 0;
+  line.Type("F" "2" "3\r");
+  EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+  EXPECT_EQ("No fleet there, please try again.", RowWith("No fleet there, please try again."));
+  EXPECT_EQ(0, TimesSent("Fleet's owner: "));
+  EXPECT_TRUE(WaitedForTheMessage());
+}
+
+TEST_F(SensorsTest, FleetScanRefusesBadNumbersAndLeavesOnZero) {
+  Operate(1, 10, 5);
+  line.Type("F" "3" "0");
+  EXPECT_EQ(FleetNext::kFleetList, ScanObject(turn));
+  EXPECT_EQ("Invalid Player #, please try again.", RowWith("Invalid Player #, please try again."));
+  EXPECT_EQ(2, TimesSent("Player #: "));
+
+  line.ClearSent();
+  line.Type("F" "\r" "2" "6\r" "0\r");
+  EXPECT_EQ(FleetNext::kFleetList, ScanObject(turn));
+  EXPECT_EQ("Invalid Fleet #, please try again.", RowWith("Invalid Fleet #, please try again."));
+  EXPECT_EQ(2, TimesSent("Player #: "));  // the empty answer asked again
+  EXPECT_EQ(2, TimesSent("Fleet #: "));
+}
+
+TEST_F(SensorsTest, PlanetScanOfADestinationKnownInFullWorksFromAnyDistance) {
+  Operate(1, 10, 5).destination = 80;  // 70 units off
+  TakeOperatingFleet(turn);
+  Knows(80, 2, 2);
+  Knows(31, 2, 1);  // 49 units from planet 80
+  Knows(75, 2, 1);  // 5
+  Knows(29, 2, 1);  // 51
+  PutFleet(1, 2, 78, 0, kOneDreadnaught);
+  line.Type("P" "Y");
+  EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+  EXPECT_EQ("Destination:  80 Press Y to scan.", Row(CallerScreen(std::string(52, ' ')), 2));
+  door::Screen screen = CallerScreen();
+  // Nothing erased the title: the breakdown covers only its start.
+  EXPECT_EQ(0, Row(screen, 1).find("Planet #  80 Planet Breakdown:"));
+  EXPECT_EQ("Technology : 4  Defenses : 3  Resources : 2  Distance : 70", Row(screen, 2));
+  EXPECT_EQ("Colonized by: Bob's Empire", Row(screen, 3));
+  EXPECT_EQ("Owned Planets < 50 units : PLANET/ DISTANCE", Row(screen, 4));
+  EXPECT_EQ(" 31/ 49   , 75/  5", Row(screen, 5));
+  EXPECT_EQ("Your Fleets < 50 units : FLEET/ DISTANCE", Row(screen, 14));
+  EXPECT_EQ(" 2/ 2", Row(screen, 15));
+  EXPECT_EQ(0, TimesSent("Enter Planet to Scan: "));
+}
+
+TEST_F(SensorsTest, PlanetScanOfAPlanetNotKnownInFullNeedsRange) {
+  Operate(1, 10, 5).destination = 12;  // 2 units off; tech 10 reaches 1
+  TakeOperatingFleet(turn);
+  Knows(11, 1);
+  line.Type("P" "Y" "12\r" "11\r");
+  EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+  EXPECT_EQ(2, TimesSent("Not in Range, please try again."));
+  EXPECT_EQ(2, TimesSent("Enter Planet to Scan: "));
+  door::Screen screen = CallerScreen();
+  EXPECT_EQ("Planet #  11 Planet Breakdown:", Row(screen, 1));
+  EXPECT_EQ("Technology : 4  Defenses : 3  Resources : 2  Distance : 1", Row(screen, 2));
+  EXPECT_EQ("", Row(screen, 3));
+  EXPECT_EQ("", Row(screen, 22));
+  EXPECT_EQ(2, turn.knowledge(1, 11));
+  EXPECT_EQ(0, turn.knowledge(1, 12));
+}
+
+TEST_F(SensorsTest, PlanetQuestionRefusesBadNumbersAndLeavesOnAnEmptyAnswer) {
+  Operate(1, 10, 5);
+  line.Type("P" "101" "\r");
+  EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+  EXPECT_EQ("Invalid Planet #, please try again.", RowWith("Invalid Planet #, please try again."));
+  EXPECT_EQ(0, TimesSent("Breakdown"));
+}
+
+TEST_F(SensorsTest, ATimeOutSavesWhatTheTurnHasSeen) {
+  Operate(1, 10, 1);
+  line.Type("P");
+  SensorSweep(turn);
+  EXPECT_EQ(1, turn.knowledge(1, 11));
+  line.Type("F");
+  EXPECT_TRUE(Ends([&] { ScanObject(turn); }));
+  EXPECT_GE(SecondsPassed(), 180);
+  EXPECT_TRUE(WentBackToLobby());
+  std::unique_ptr<game::Game> saved = Saved();
+  EXPECT_EQ(1, saved->knowledge[1][9]);
+  EXPECT_EQ(1, saved->knowledge[1][11]);
+  EXPECT_EQ(0, saved->knowledge[1][12]);
+}
+
+}  // namespace
+}  // namespace turn
