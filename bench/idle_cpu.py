@@ -15,12 +15,17 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from door_folder import DoorFolder  # noqa: E402
+
 build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build")
-driver = os.path.join(build, "door_driver")
+driver = os.path.abspath(os.path.join(build, "door_driver"))
+folder = DoorFolder()  # a configuration file and a DOOR.SYS, as a BBS leaves them
 
 ours, theirs = socket.socketpair()
 started = time.monotonic()
-proc = subprocess.Popen([driver, "--timeout=10", "--socket=%d" % theirs.fileno()], pass_fds=[theirs.fileno()],
+proc = subprocess.Popen([driver, folder.config, "--timeout=10", "--socket=%d" % theirs.fileno()],
+                        pass_fds=[theirs.fileno()], cwd=folder.path,
                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, start_new_session=True)
 theirs.close()
 # Keep reading so the door never blocks on output.
@@ -35,6 +40,7 @@ while True:
         pass
 wall = time.monotonic() - started
 cpu = usage.ru_utime + usage.ru_stime
+folder.cleanup()
 print("idle wait: %.1f s wall, %.4f s CPU (user %.4f, system %.4f); target below 0.05 s"
       % (wall, cpu, usage.ru_utime, usage.ru_stime))
 sys.exit(0 if cpu < 0.05 else 1)
