@@ -18,6 +18,7 @@ $cxx -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover
   $d/fuzz/drop_file_fuzz.cc \
   $d/case_path.cc $d/config_file.cc $d/drop_file.cc $d/drop_text.cc $d/drop_write.cc $d/pcboard.cc \
   $d/shared_file.cc $d/status_bar.cc $d/session.cc $d/clock.cc $d/host.cc $d/tty_restore.cc \
+  $d/screen.cc $d/console.cc $d/terminal_view.cc $d/key_decoder.cc $d/cp437.cc \
   -o "$out/drop_file_fuzz"
 
 # Seeds: the selector byte, then the fixtures separated by 0x1e 0x1e.
