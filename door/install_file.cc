@@ -1,41 +1,22 @@
 #include "door/install_file.h"
 
+#include "door/case_path.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 namespace door {
-namespace {
-
-namespace fs = std::filesystem;
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-}  // namespace
 
 std::optional<std::string> FindInstallFile(const std::string& path) {
   if (path.empty()) return std::nullopt;
+  std::string resolved = ResolvePathNoCase(path);
   std::error_code error;
-  if (fs::exists(path, error)) return path;
-  fs::path wanted(path);
-  std::string name = wanted.filename().string();
-  fs::path dir = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
-  std::optional<std::string> found;
-  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    std::string entry = it->path().filename().string();
-    if (SameIgnoringCase(entry, name) && (!found || entry < *found)) found = entry;
-  }
-  if (!found) return std::nullopt;
-  return wanted.has_parent_path() ? (wanted.parent_path() / *found).string() : *found;
+  if (!std::filesystem::exists(resolved, error)) return std::nullopt;
+  return resolved;
 }
 
 bool ReadInstallFile(const std::string& path, std::string* contents) {

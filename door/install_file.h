@@ -9,11 +9,9 @@
 
 namespace door {
 
-// The path under which the file `path` exists, without opening it: `path`
-// itself when it exists; otherwise the entry of its directory (the current
-// one for a bare name) whose name equals its last part ignoring ASCII case,
-// the first in byte order when several do. The directory part must be
-// spelled exactly. Nothing when no such file exists.
+// The path under which the file `path` exists, without opening it, its
+// name matched without regard to case (ResolvePathNoCase). Nothing when no
+// such file exists.
 std::optional<std::string> FindInstallFile(const std::string& path);
 
 // Reads the whole file at `path` into *contents as raw bytes. False, with

@@ -363,7 +363,7 @@ TEST_F(TextScreenTest, InstallFilesAreLookedUpWithoutOpeningThem) {
       {"a.TXT", "A.TXT"},           // several fit: the first in byte order
       {"MIXED.ANS", "Mixed.Ans"},   {"mixed.ans", "Mixed.Ans"},
       {"Sub/INNER.TXT", "Sub/inner.txt"},
-      {"sub/inner.txt", ""},        // the folder is spelled as it is
+      {"sub/inner.txt", "Sub/inner.txt"},  // folders are found without regard to case too
       {"missing.txt", ""},
   };
   for (const Case& c : cases) {
