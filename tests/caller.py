@@ -7,10 +7,12 @@ emulator, so the tests look at the screen a caller's terminal would show.
 The sysop's terminal, when a test gives the door one, is read the same way.
 """
 
+import fcntl
 import os
 import select
 import signal
 import socket
+import struct
 import subprocess
 import termios
 import time
@@ -167,9 +169,12 @@ class Caller(Terminal):
     """A door process with a caller on its line.
 
     mode "socket": the caller is on an inherited socket (telnet on by default);
-    mode "pty": the caller is on the door's standard input and output, a
-    pseudo terminal; mode "serial": the door opens a pseudo terminal by its
-    path as its serial port. In socket mode the socket's number is added to
+    mode "ctty": the caller is on the door's standard input and output, a
+    pseudo terminal in cooked mode that is the door's controlling terminal,
+    as forkpty leaves it (Synchronet, WWIV, ENiGMA½, telnetd, socat);
+    mode "pty": the same pseudo terminal but no controlling terminal at all,
+    as a daemon starts the door; mode "serial": the door opens a pseudo
+    terminal by its path as its serial port. In socket mode the socket's number is added to
     the command line (unless `socket_switch` is false) and handed to
     `prepare` before the door starts. With `sysop` (socket mode) the door also gets a
     controlling terminal of its own, read as `self.sysop` (UTF-8).
@@ -203,13 +208,20 @@ class Caller(Terminal):
                                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=cwd,
                                              env=full_env, start_new_session=True)
             theirs.close()
-        elif mode == "pty":
+        elif mode in ("pty", "ctty"):
             master, slave = os.openpty()
+            # The BBS sizes the pseudo terminal to the caller's screen.
+            fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
             self.slave = slave
             self.modes_before = termios.tcgetattr(slave)
             super().__init__(master, telnet=bool(telnet), rows=rows, answer_dsr=answer_dsr)
-            self.proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=subprocess.PIPE, cwd=cwd,
-                                         env=full_env, start_new_session=True)
+            if mode == "ctty":
+                # As forkpty leaves it: a session of its own whose controlling
+                # terminal is the pty, on standard input, output and error.
+                self.proc = subprocess.Popen(argv, cwd=cwd, env=full_env, preexec_fn=lambda: os.login_tty(slave))
+            else:
+                self.proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=subprocess.PIPE, cwd=cwd,
+                                             env=full_env, start_new_session=True)
         elif mode == "serial":
             # A pseudo terminal stands in for the modem's serial device: the
             # door opens it by its path as COM port 1.
@@ -248,6 +260,7 @@ class Caller(Terminal):
             self.sysop.hang_up()
         if self.slave is not None:
             os.close(self.slave)
+            self.slave = None
 
 
 class LocalSession(Terminal):

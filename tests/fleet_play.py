@@ -278,10 +278,15 @@ def write_game(folder, game_no, header, planets, fleets, per_player, players, pl
 class Line:
     """A caller's visit: the door over a socket, the screen read by pyte.
     Each `type` sets a mark; `wait` looks only at what arrived after it, so
-    a text left on the screen from before never answers a wait."""
+    a text left on the screen from before never answers a wait.
 
-    def __init__(self, folder, test=None):
-        self.c = Caller([ND1, folder.config], cwd=folder.path)
+    `caller`, when given, is the caller's end of a door started some other
+    way: anything with Caller's `raw`, `type`, `wait_for`, `settle`, `row`,
+    `find`, `dump` and `stop`, whose bytes are in `encoding`."""
+
+    def __init__(self, folder, test=None, caller=None, encoding="cp437"):
+        self.c = caller or Caller([ND1, folder.config], cwd=folder.path)
+        self.encoding = encoding
         if test is not None:
             test.addCleanup(self.c.stop)
         self.mark = 0
@@ -305,7 +310,7 @@ class Line:
 
     # reading
     def arrived(self):
-        return bytes(self.c.raw[self.mark:]).decode("cp437", errors="replace")
+        return bytes(self.c.raw[self.mark:]).decode(self.encoding, errors="replace")
 
     def arrived_plain(self):
         """What arrived after the last key with the terminal's control
@@ -348,10 +353,10 @@ FLEET_MENU = "Selection:" + " " * 55
 PAUSE = "to Continue"
 
 
-def arrive(folder, test, empire=None):
-    """A caller starts the lobby: no hints; a new caller names an empire.
-    Ends at the lobby's selection prompt."""
-    line = Line(folder, test)
+def arrive(folder, test, empire=None, line=None):
+    """A caller starts the lobby (on `line`, else over a socket): no hints;
+    a new caller names an empire. Ends at the lobby's selection prompt."""
+    line = line or Line(folder, test)
     line.wait("Do you wish to read the ", timeout=10)
     if empire:
         line.key("n", "Enter the name of your Empire:")
@@ -360,6 +365,28 @@ def arrive(folder, test, empire=None):
         line.key("n", LOBBY_PROMPT)
     line.settle()
     return line
+
+
+def create_galaxy(line):
+    """Lobby key 3: a galaxy of 100 x 100 x 100 with 900 planets, 7 fleets
+    a player and 9999 victory points to win."""
+    line.key("3", "Select # of players desired")
+    line.key("2", "Select Galaxy dimensions")
+    line.key("1", "Select # of Fleets")
+    line.key("3", "Select # of Planets")
+    line.key("9", "Select the Victory Condition need to Win the game")
+    line.key("1", "Enter amount of Victory Points")
+    line.key("9999", "Do you wish to change any of your selections")
+    line.type("n")
+
+
+def into_turn(line):
+    """Through the hints of a first turn to the colonization report."""
+    while True:
+        seen = line.wait_any(["Colonization Report", PAUSE], timeout=20)
+        if seen == "Colonization Report":
+            return
+        line.type("\r")
 
 
 def play(line, game=1):

@@ -35,11 +35,15 @@ def _normal_intensity(match):
 
 
 class TmuxPane:
-    def __init__(self, argv, cwd=None, env=None, rows=25, columns=80):
+    """With `record`, every byte the program writes to the pane is also kept
+    in the file `self.record`, as it arrives."""
+
+    def __init__(self, argv, cwd=None, env=None, rows=25, columns=80, record=False):
         self.rows = rows
         self.columns = columns
         self._dir = tempfile.mkdtemp(prefix="nd-tmux-")
         self.socket = os.path.join(self._dir, "socket")
+        self.record = os.path.join(self._dir, "output") if record else None
         self._env = dict(os.environ)
         self._env.pop("TMUX", None)
         self._env.update(env or {})
@@ -54,11 +58,12 @@ class TmuxPane:
         self.screen = None
 
     def _start(self, command, cwd, rows, columns):
+        record = [";", "pipe-pane", "-t", "door", "-o", "cat >>" + shlex.quote(self.record)] if self.record else []
         self._tmux("new-session", "-d", "-x", str(columns), "-y", str(rows), "-s", "door",
                    "-c", cwd or os.getcwd(), command,
                    # A program that ends early leaves its last screen to look at.
                    ";", "set-option", "-t", "door", "remain-on-exit", "on",
-                   ";", "set-option", "-t", "door", "status", "off")
+                   ";", "set-option", "-t", "door", "status", "off", *record)
         self.pid = int(self._tmux("display-message", "-p", "-t", "door", "#{pane_pid}"))
 
     def _tmux(self, *args):

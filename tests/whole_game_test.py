@@ -442,26 +442,6 @@ class WholeGameTest(unittest.TestCase):
         self.folder.drop("DOOR.SYS", side.drop)
         return fp.arrive(self.folder, self, side.empire if first else None)
 
-    def create(self, line):
-        """Lobby key 3: a galaxy of 100 x 100 x 100 with 900 planets, 7
-        fleets a player and 9999 victory points to win."""
-        line.key("3", "Select # of players desired")
-        line.key("2", "Select Galaxy dimensions")
-        line.key("1", "Select # of Fleets")
-        line.key("3", "Select # of Planets")
-        line.key("9", "Select the Victory Condition need to Win the game")
-        line.key("1", "Enter amount of Victory Points")
-        line.key("9999", "Do you wish to change any of your selections")
-        line.type("n")
-
-    def into_turn(self, line):
-        """Through the hints of a first turn to the colonization report."""
-        while True:
-            seen = line.wait_any(["Colonization Report", fp.PAUSE], timeout=20)
-            if seen == "Colonization Report":
-                return
-            line.type("\r")
-
     def colonization(self, turn):
         """The report; the offer is expected exactly when the colony fleet
         stands at its target and the target's defenses are down."""
@@ -548,12 +528,12 @@ class WholeGameTest(unittest.TestCase):
         first = side.turns == 0
         line = self.visit(side, first)
         if first and side is self.ann:
-            self.create(line)
+            fp.create_galaxy(line)
         elif first:
             line.type("4")          # join the game Ann created
         else:
             fp.play(line, GAME)
-        self.into_turn(line)
+        fp.into_turn(line)
         side.turns += 1
         # The files as the turn program has just loaded them.
         turn = Turn(self, side, line, self.model_at_start(side))

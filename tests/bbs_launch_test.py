@@ -1,0 +1,272 @@
+"""The door started the ways Linux BBSes start it, and what the caller meets.
+
+Synchronet, WWIV, ENiGMA½, telnetd and socat run a standard-input door under
+a pseudo terminal that is its controlling terminal (forkpty); Maximus, Envy
+and Synchronet's socket doors hand it a TCP socket named in DOOR32.SYS; and
+a plain telnet set-up puts telnetd or socat between the caller's telnet
+client and the door. In every one of them the caller must get the game and
+nothing of the sysop's console: no local mirror, status bar or sysop keys.
+"""
+
+import os
+import termios
+import unittest
+
+from caller import Caller, program
+from door_folder import DoorFolder, door32_lines, door_sys_lines, read_lines, write_lines
+import fleet_play as fp
+from processes import live_children, running_in, wait_gone
+from telnet_bridge import SocatBridge, TelnetCaller, TelnetdServer, door_command
+
+DRIVER = program("door_driver")
+ND1 = program("nd1")
+
+# What the sysop's keys are on a terminal, typed by the caller instead.
+# Each one would be seen: a shell or chat on the caller's screen, the call
+# ended, the minutes left or the level or switches written back changed.
+SYSOP_KEYS = (
+    ("F5 (shell)", "\x1b[15~"),
+    ("F10 (chat)", "\x1b[21~"),
+    ("F8 (back to the BBS)", "\x1b[19~"),
+    ("F3, F4, F7 (printer, page bell, alarm)", "\x1bOR\x1bOS\x1b[18~"),
+    ("F9 (mirror), Home (legend)", "\x1b[20~\x1b[H"),
+    ("Up, Up, Down (minutes)", "\x1b[A\x1b[A\x1b[B"),
+    ("Right, Right, Left (level)", "\x1b[C\x1b[C\x1b[D"),
+)
+
+# The UTF-8 form of CP437's box and block characters: the sysop's mirror,
+# never the caller's line (CP437 unless --utf8).
+MIRROR_BYTES = [bytes([b]).decode("cp437").encode("utf-8") for b in range(176, 224)]
+ALTERNATE_SCREEN = b"\x1b[?1049h"
+
+
+class LaunchTest(unittest.TestCase):
+    def folder(self, **kwargs):
+        folder = DoorFolder(**kwargs)
+        self.addCleanup(folder.cleanup)
+        return folder
+
+    def launch(self, argv, folder, mode="ctty", **kwargs):
+        c = Caller(argv, mode=mode, cwd=folder.path, **kwargs)
+        self.addCleanup(c.stop)
+        return c
+
+    def driver(self, folder, mode="ctty", **kwargs):
+        c = self.launch([DRIVER, folder.config, "--detect"], folder, mode, **kwargs)
+        c.wait_text("Say:")
+        c.settle()
+        return c
+
+    def assert_game_alone(self, c):
+        """Only the game reached the caller: no sysop view drawn over it."""
+        self.assertNotIn(ALTERNATE_SCREEN, c.raw)
+        self.assertEqual([], [b for b in MIRROR_BYTES if b in c.raw])
+        self.assertEqual(("", ""), (c.row(24), c.row(25)), c.dump())
+
+    def type_sysop_keys(self, c):
+        """The caller types every sysop key; none may start anything."""
+        for name, keys in SYSOP_KEYS:
+            with self.subTest(key=name):
+                c.type(keys)
+                c.settle()
+                self.assertIsNone(c.proc.poll(), "the door ended")
+                self.assertEqual([], live_children(c.proc.pid), "the door started a program")
+                self.assertNotIn(b"Sysop", c.raw)   # "Sysop has exited to DOS", "Sysop CHAT active"
+
+    def left(self, c):
+        c.type("time\r")
+        c.wait_text("Left: ")
+        c.settle()
+        row, column = c.find("Left: ")
+        return int(c.row(row)[column + 5:])
+
+
+class ControllingTerminalTest(LaunchTest):
+    """The test driver on a pseudo terminal that is its controlling terminal,
+    cooked, as Synchronet and WWIV leave it."""
+
+    def test_the_caller_gets_the_game_alone_in_raw_mode(self):
+        folder = self.folder()
+        c = self.driver(folder)
+        self.assert_game_alone(c)
+        self.assertEqual(["", "    Nova Drift test screen", "    Dark yellow and green", "    ╔══╗ box",
+                          "    Hello Ann Caller, in colour", "Say:"], [c.row(n) for n in range(1, 7)])
+        self.assertEqual(1, c.raw.count("╔══╗ box".encode("cp437")))
+        during = termios.tcgetattr(c.slave)
+        self.assertFalse(during[3] & (termios.ICANON | termios.ECHO))
+        c.type("one two\r")
+        c.wait_text("You said: [one two]")
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        c.settle(0.1)
+        self.assertIsNotNone(c.find("Thank you for using Nova Drift"))
+        self.assert_game_alone(c)
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
+
+    def test_sysop_keys_typed_by_the_caller_do_nothing(self):
+        for port in ("COM1:", "COM0:"):
+            with self.subTest(port=port):
+                folder = self.folder(drop_lines=door_sys_lines(port=port))
+                c = self.driver(folder)
+                before = self.left(c)
+                self.type_sysop_keys(c)
+                c.type("\r")
+                c.wait_text("You said:")
+                self.assertIn(self.left(c), (before, before - 1))
+                c.type("quit\r")
+                self.assertEqual(0, c.wait_exit())
+                written = read_lines(folder.drop_path)
+                expected = door_sys_lines(port=port)
+                for line in (7, 8, 9, 15):   # printer, page bell, alarm, level
+                    self.assertEqual(expected[line - 1], written[line - 1], "DOOR.SYS line %d" % line)
+                self.assertIn(written[18], ("60", "59"))
+                c.stop()
+
+    def test_hanging_up_ends_the_door(self):
+        folder = self.folder()
+        c = self.driver(folder)
+        c.hang_up()
+        self.assertEqual(0, c.wait_exit(timeout=5))
+        self.assertEqual({}, wait_gone(folder.path))
+
+
+class LobbyTest(LaunchTest):
+    """nd1 in a game folder under the controlling-terminal launch."""
+
+    def test_a_caller_meets_the_lobby_alone(self):
+        folder = self.folder(seed=True)
+        c = self.launch([ND1, folder.config], folder)
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=10)
+        c.settle()
+        self.type_sysop_keys(c)   # none of them is Y or N either
+        c.type("n")
+        c.wait_text("Enter the name of your Empire:")
+        c.type("Vega Dominion\r")
+        c.wait_text("Selection:")
+        c.settle()
+        self.assertEqual("Nova Drift game status:", c.row(1))
+        self.assert_game_alone(c)
+        c.type("q")
+        self.assertEqual(0, c.wait_exit(timeout=10))
+        self.assertIsNotNone(c.find("Thank you for using Nova Drift"))
+        self.assert_game_alone(c)
+
+
+class PortTextTest(LaunchTest):
+    """Some Linux BBSes write "COM0:" as the port of a telnet node: the line
+    the door was given still carries the call, and the port text goes back
+    into DOOR.SYS as it was read."""
+
+    def test_com0_under_a_pty_and_over_a_socket(self):
+        for mode in ("ctty", "socket"):
+            with self.subTest(mode=mode):
+                folder = self.folder(drop_lines=door_sys_lines(port="COM0:"))
+                c = self.driver(folder, mode)
+                self.assertIsNotNone(c.find("Hello Ann Caller, in colour"), c.dump())
+                self.assert_game_alone(c)
+                c.type("here\r")
+                c.wait_text("You said: [here]")
+                c.type("quit\r")
+                self.assertEqual(0, c.wait_exit())
+                c.settle(0.1)
+                self.assertIsNotNone(c.find("Thank you for using Nova Drift"), c.dump())
+                self.assertEqual("COM0:", read_lines(folder.drop_path)[0])
+                c.stop()
+
+
+class Door32Test(LaunchTest):
+    """DOOR32.SYS as Maximus, Envy and Synchronet's socket doors write it."""
+
+    def test_a_socket_named_in_door32_carries_a_turn(self):
+        folder = self.folder(seed=True, drop_name="door32.sys", drop_lines=False)
+        c = self.launch([ND1, folder.config], folder, mode="socket", socket_switch=False,
+                        prepare=lambda fd: write_lines(folder.drop_path, door32_lines(2, fd)))
+        line = fp.arrive(folder, self, "Vega Dominion", line=fp.Line(folder, caller=c))
+        fp.create_galaxy(line)
+        fp.into_turn(line)               # nd2 found the socket in the same DOOR32.SYS
+        fp.report_to_menu(line)
+        fp.end_turn(line)                # and nd1 again after it
+        self.assertEqual(0, fp.leave(line))
+        self.assertIsNotNone(c.find("Thank you for using Nova Drift"), c.dump())
+        self.assertEqual(1, fp.read_header(folder.path, 1)["turns"][1])
+
+    def test_a_handle_that_is_no_socket_falls_back_to_the_pty(self):
+        for handle in ("-1", "0", "57"):   # none, the pty, nothing open
+            with self.subTest(handle=handle):
+                folder = self.folder(drop_name="DOOR32.SYS", drop_lines=door32_lines(2, handle))
+                c = self.driver(folder)
+                self.assertIsNotNone(c.find("Hello Dee Caller, in colour"), c.dump())
+                self.assert_game_alone(c)
+                c.type("quit\r")
+                self.assertEqual(0, c.wait_exit())
+                c.stop()
+
+
+class TelnetTest(unittest.TestCase):
+    """Debian's telnet client, through telnetd or socat and the launcher.
+    The door is given --utf8: the client shows the door's bytes as they
+    come, and tmux shows CP437 box characters right only as UTF-8."""
+
+    def setUp(self):
+        self.folder = DoorFolder(seed=True, drop_lines=False)
+        self.addCleanup(self.folder.cleanup)
+
+    def serve(self, server_class, *switches):
+        server = server_class(door_command(self.folder.path, *switches))
+        self.addCleanup(server.stop)
+        return server
+
+    def call(self, server, name, empire=None):
+        """A caller connects, gives his name to the launcher and arrives at
+        the lobby's selection prompt."""
+        pane = TelnetCaller(server.port)
+        line = fp.Line(self.folder, self, caller=pane, encoding="utf-8")
+        line.wait("Your name:", timeout=10)
+        line.type(name + "\r")
+        return fp.arrive(self.folder, self, empire, line=line)
+
+    def assert_lobby_alone(self, line):
+        pane = line.c
+        self.assertEqual("Nova Drift game status:", pane.row(1), pane.dump())
+        self.assertEqual("Q: Quit back to BBS", pane.row(16))
+        self.assertEqual(("", ""), (pane.row(24), pane.row(25)), pane.dump())
+        self.assertNotIn(ALTERNATE_SCREEN, pane.raw)
+
+    def hang_up_in_a_turn(self, line):
+        """The caller's client is killed at the colonization report."""
+        fp.into_turn(line)
+        self.assertEqual(["nd2"], list(running_in(self.folder.path).values()))
+        line.stop()
+        self.assertEqual({}, wait_gone(self.folder.path))
+        fp.game_check(self.folder.path, 1)
+
+    def test_through_telnetd_a_turn_then_a_hang_up_in_a_turn(self):
+        server = self.serve(TelnetdServer, "--utf8")
+        ann = self.call(server, "Ann Caller", "Vega Dominion")
+        self.assert_lobby_alone(ann)
+        fp.create_galaxy(ann)
+        fp.into_turn(ann)
+        fp.report_to_menu(ann)
+        self.assertEqual(("", ""), (ann.row(24), ann.row(25)), ann.dump())
+        fp.end_turn(ann)
+        self.assert_lobby_alone(ann)
+        ann.type("q")
+        ann.wait("Connection closed by foreign host.", timeout=10)
+        self.assertIsNotNone(ann.find("Thank you for using Nova Drift"), ann.dump())
+        self.assertEqual({}, wait_gone(self.folder.path))
+        self.assertEqual(1, fp.read_header(self.folder.path, 1)["turns"][1])
+
+        bob = self.call(server, "Bob Second", "Orion League")
+        bob.type("4")                     # joins Ann's game
+        self.hang_up_in_a_turn(bob)
+
+    def test_through_socat_a_hang_up_in_a_turn(self):
+        server = self.serve(SocatBridge, "--telnet", "--utf8")
+        ann = self.call(server, "Ann Caller", "Vega Dominion")
+        self.assert_lobby_alone(ann)
+        fp.create_galaxy(ann)
+        self.hang_up_in_a_turn(ann)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,157 @@
+"""A caller who comes in by telnet, for the whole-program tests: Debian's
+telnetd started per connection by a small accept loop (what inetd does), or
+socat bridging TCP to a pseudo terminal; the caller is Debian's telnet
+client in a tmux pane. Both servers start the door through
+scripts/telnet-door.sh, which asks the caller's name, writes the node's
+DOOR.SYS and starts nd1, as the README tells sysops to do.
+
+Every server listens on a free port of 127.0.0.1 and is stopped by stop().
+"""
+
+import os
+import re
+import select
+import signal
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+
+from caller import program
+from tmux_pane import TmuxPane
+
+TELNETD = "/usr/sbin/telnetd"
+LAUNCHER = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "scripts", "telnet-door.sh"))
+
+
+def door_command(folder, *switches):
+    """The launcher's command line for a game folder (paths without blanks)."""
+    return " ".join([LAUNCHER, os.path.abspath(program("nd1")), folder] + list(switches))
+
+
+def _end(proc):
+    if proc.poll() is None:
+        try:
+            os.killpg(proc.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    try:
+        proc.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+
+
+class TelnetdServer:
+    """Accepts connections and starts `telnetd -h -E COMMAND` for each one,
+    the connection as its standard input, output and error."""
+
+    def __init__(self, command):
+        self.command = command
+        self._listener = socket.create_server(("127.0.0.1", 0))
+        self.port = self._listener.getsockname()[1]
+        self.servers = []
+        self._stopping = False
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+
+    def _serve(self):
+        while not self._stopping:
+            ready, _, _ = select.select([self._listener], [], [], 0.1)
+            if not ready:
+                continue
+            connection, _ = self._listener.accept()
+            with connection:
+                self.servers.append(subprocess.Popen([TELNETD, "-h", "-E", self.command], stdin=connection,
+                                                     stdout=connection, stderr=connection, start_new_session=True))
+
+    def stop(self):
+        self._stopping = True
+        self._thread.join()
+        self._listener.close()
+        for server in self.servers:
+            _end(server)
+
+
+class SocatBridge:
+    """socat TCP-LISTEN:PORT,bind=127.0.0.1,reuseaddr,fork
+    EXEC:COMMAND,pty,setsid,ctty,raw,echo=0 on a port of its choosing."""
+
+    def __init__(self, command):
+        self._log = tempfile.NamedTemporaryFile(prefix="nd-socat-")
+        self.proc = subprocess.Popen(["socat", "-d", "-d", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork",
+                                      "EXEC:%s,pty,setsid,ctty,raw,echo=0" % command],
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self._log,
+                                     start_new_session=True)
+        deadline = time.monotonic() + 10
+        self.port = None
+        while self.port is None:
+            with open(self._log.name, "rb") as log:
+                found = re.search(rb"listening on AF=2 127\.0\.0\.1:(\d+)", log.read())
+            if found:
+                self.port = int(found.group(1))
+            elif self.proc.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise AssertionError("socat did not start listening")
+            else:
+                time.sleep(0.05)
+
+    def stop(self):
+        _end(self.proc)
+        self._log.close()
+
+
+class TelnetCaller(TmuxPane):
+    """`telnet 127.0.0.1 PORT` in a tmux pane of 80 x 25 under a UTF-8
+    locale. It serves fleet_play.Line as its caller: `raw` is what the client
+    wrote to its terminal (the door's bytes, telnet commands taken out by the
+    client), the screen is tmux's own, read back through pyte. stop() is the
+    caller hanging up: the client is killed with its terminal."""
+
+    def __init__(self, port):
+        super().__init__(["telnet", "127.0.0.1", str(port)], env={"LANG": "C.UTF-8"}, record=True)
+        self.raw = bytearray()
+        self._output = None
+
+    def _pump(self):
+        if self._output is None and os.path.exists(self.record):
+            self._output = open(self.record, "rb")
+        if self._output is not None:
+            self.raw += self._output.read()
+
+    def type(self, text):
+        """Types `text`; a CR in it is the Enter key."""
+        for n, part in enumerate(text.split("\r")):
+            if n:
+                self.keys("Enter")
+            if part:
+                super().type(part)
+
+    def wait_for(self, predicate, timeout=5.0, what="condition"):
+        deadline = time.monotonic() + timeout
+        while True:
+            self._pump()
+            self.capture()
+            if predicate():
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; pane:\n%s" % (what, self.dump()))
+            time.sleep(0.05)
+
+    def settle(self, quiet=0.3):
+        """Reads until nothing has arrived for `quiet` seconds."""
+        self._pump()
+        last, deadline = len(self.raw), time.monotonic() + quiet
+        while time.monotonic() < deadline:
+            time.sleep(0.05)
+            self._pump()
+            if len(self.raw) != last:
+                last, deadline = len(self.raw), time.monotonic() + quiet
+        self.capture()
+
+    def stop(self):
+        super().stop()
+        if self._output is not None:
+            self._output.close()
+            self._output = None
