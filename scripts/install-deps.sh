@@ -2,7 +2,10 @@
 # Installs the Debian packages Nova Drift needs to build and test, if any
 # are missing. Runs apt-get as root (through sudo when not root).
 set -e
-packages="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pyte tmux"
+# The whole-program tests also call in as a telnet caller would: through
+# telnetd (inetutils', for its -E) or socat, with the telnet client in tmux.
+packages="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pyte tmux
+  inetutils-telnet inetutils-telnetd socat"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
