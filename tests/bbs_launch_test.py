@@ -152,6 +152,23 @@ class LobbyTest(LaunchTest):
         self.assert_game_alone(c)
 
 
+class ShellPipesTest(LaunchTest):
+    """Mystic runs the command line through /bin/sh, the door's standard
+    input and output redirected: no terminal at all."""
+
+    def test_a_caller_quits_and_the_next_hangs_up(self):
+        folder = self.folder(seed=True)
+        command = ["/bin/sh", "-c", "%s %s" % (ND1, folder.config)]
+        line = fp.Line(folder, caller=self.launch(command, folder, mode="pipes"))
+        fp.arrive(folder, self, "Vega Dominion", line=line)
+        self.assertEqual(0, fp.leave(line))
+        self.assertIsNotNone(line.find("Thank you for using Nova Drift"), line.dump())
+        again = fp.arrive(folder, self, line=fp.Line(folder, caller=self.launch(command, folder, mode="pipes")))
+        again.c.hang_up()
+        again.c.wait_exit(timeout=5)
+        self.assertEqual({}, wait_gone(folder.path))
+
+
 class PortTextTest(LaunchTest):
     """Some Linux BBSes write "COM0:" as the port of a telnet node: the line
     the door was given still carries the call, and the port text goes back

@@ -41,10 +41,12 @@ class _AnsweringScreen(pyte.Screen):
 
 
 class Terminal:
-    """One end of a line with a terminal emulator reading it."""
+    """One end of a line with a terminal emulator reading it: bytes arrive on
+    `fd` and are sent on `out_fd` (the same descriptor unless given)."""
 
-    def __init__(self, fd, encoding="cp437", telnet=False, rows=25, answer_dsr=True, close=None):
+    def __init__(self, fd, encoding="cp437", telnet=False, rows=25, answer_dsr=True, close=None, out_fd=None):
         self.fd = fd
+        self.out_fd = fd if out_fd is None else out_fd
         self.encoding = encoding
         self.telnet = telnet
         self.raw = bytearray()       # every byte received, telnet commands removed
@@ -60,7 +62,7 @@ class Terminal:
     def send(self, data):
         if isinstance(data, str):
             data = data.encode(self.encoding)
-        os.write(self.fd, data)
+        os.write(self.out_fd, data)
 
     def type(self, text):
         self.send(text)
@@ -173,8 +175,9 @@ class Caller(Terminal):
     pseudo terminal in cooked mode that is the door's controlling terminal,
     as forkpty leaves it (Synchronet, WWIV, ENiGMA½, telnetd, socat);
     mode "pty": the same pseudo terminal but no controlling terminal at all,
-    as a daemon starts the door; mode "serial": the door opens a pseudo
-    terminal by its path as its serial port. In socket mode the socket's number is added to
+    as a daemon starts the door; mode "pipes": standard input and output are
+    pipes; mode "serial": the door opens a pseudo terminal by its path as its
+    serial port. In socket mode the socket's number is added to
     the command line (unless `socket_switch` is false) and handed to
     `prepare` before the door starts. With `sysop` (socket mode) the door also gets a
     controlling terminal of its own, read as `self.sysop` (UTF-8).
@@ -222,6 +225,13 @@ class Caller(Terminal):
             else:
                 self.proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=subprocess.PIPE, cwd=cwd,
                                              env=full_env, start_new_session=True)
+        elif mode == "pipes":
+            # Standard input and output redirected to the BBS's own pipes;
+            # no terminal anywhere, as Mystic runs a door.
+            self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                         cwd=cwd, env=full_env, start_new_session=True)
+            super().__init__(self.proc.stdout.fileno(), telnet=bool(telnet), rows=rows, answer_dsr=answer_dsr,
+                             close=self._close_pipes, out_fd=self.proc.stdin.fileno())
         elif mode == "serial":
             # A pseudo terminal stands in for the modem's serial device: the
             # door opens it by its path as COM port 1.
@@ -234,6 +244,10 @@ class Caller(Terminal):
                                          stderr=subprocess.PIPE, cwd=cwd, env=full_env, start_new_session=True)
         else:
             raise ValueError(mode)
+
+    def _close_pipes(self):
+        self.proc.stdin.close()
+        self.proc.stdout.close()
 
     def wait_exit(self, timeout=5.0):
         deadline = time.monotonic() + timeout
