@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
 
 #include "door/clock.h"
 #include "door/tty_restore.h"
@@ -131,22 +134,48 @@ int Console::WaitLimitMs() const { return decoder_.Pending() ? KeyDecoder::kEsca
 
 int Console::WaitFd() const { return attached() ? in_fd_ : -1; }
 
-bool FindSysopTerminal(bool local_mode, bool line_is_stdio, int* in_fd, int* out_fd) {
+namespace {
+
+// The device number of the controlling terminal, from field 7 of
+// /proc/self/stat (0 when there is none), in the kernel's old encoding:
+// minor in bits 0-7 and 20-31, major in bits 8-19.
+dev_t ControllingTerminalDevice() {
+  std::ifstream file("/proc/self/stat");
+  std::string stat;
+  if (!std::getline(file, stat)) return 0;
+  // The command name may hold blanks and parentheses: count from its end.
+  size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return 0;
+  unsigned long long tty = 0;
+  if (std::sscanf(stat.c_str() + name_end + 1, " %*c %*d %*d %*d %llu", &tty) != 1) return 0;
+  unsigned major_number = (tty >> 8) & 0xFFF;
+  unsigned minor_number = (tty & 0xFF) | ((tty >> 12) & 0xFFF00);
+  return makedev(major_number, minor_number);
+}
+
+}  // namespace
+
+bool IsControllingTerminal(int fd) {
+  if (fd < 0 || !isatty(fd)) return false;
+  pid_t session = getsid(0);
+  if (session >= 0 && tcgetsid(fd) == session) return true;
+  struct stat st {};
+  dev_t controlling = ControllingTerminalDevice();
+  return controlling != 0 && fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == controlling;
+}
+
+bool FindSysopTerminal(bool local_mode, const std::vector<int>& caller_fds, int* in_fd, int* out_fd) {
   if (local_mode) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
     *in_fd = STDIN_FILENO;
     *out_fd = STDOUT_FILENO;
     return true;
   }
+  for (int fd : caller_fds) {
+    if (IsControllingTerminal(fd)) return false;
+  }
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat tty {}, line {};
-  bool same = line_is_stdio && fstat(fd, &tty) == 0 && fstat(STDIN_FILENO, &line) == 0 &&
-              S_ISCHR(line.st_mode) && tty.st_rdev == line.st_rdev;
-  if (same) {
-    close(fd);
-    return false;
-  }
   *in_fd = fd;
   *out_fd = fd;
   return true;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "door/key_decoder.h"
 #include "door/screen.h"
@@ -85,11 +86,19 @@ class Console {
   bool suspended_ = false;  // the terminal is lent out (see Suspend)
 };
 
+// True when `fd` is this process's controlling terminal. A descriptor
+// opened from /dev/tty cannot tell (it always reports device 5,0), so the
+// terminal is asked which session it belongs to, and the kernel which
+// terminal controls ours.
+bool IsControllingTerminal(int fd);
+
 // Finds the sysop's terminal for a session: standard input and output in
-// local mode; otherwise the controlling terminal, but only when it is not
-// the caller's line (a stdio door runs on the caller's pseudo terminal).
-// Returns false when there is none.
-bool FindSysopTerminal(bool local_mode, bool line_is_stdio, int* in_fd, int* out_fd);
+// local mode; otherwise the controlling terminal, but only when it is none
+// of `caller_fds`, the descriptors of the caller's line. A BBS that starts
+// the door under a pseudo terminal (forkpty) makes the caller's line the
+// controlling terminal: the sysop then has no terminal here, and nothing of
+// the console ever reaches the caller. Returns false when there is none.
+bool FindSysopTerminal(bool local_mode, const std::vector<int>& caller_fds, int* in_fd, int* out_fd);
 
 }  // namespace door
 

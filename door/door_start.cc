@@ -11,6 +11,7 @@
 #include "door/display.h"
 #include "door/drop_format.h"
 #include "door/error_trap.h"
+#include "door/fd_line.h"
 #include "door/host.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
@@ -128,7 +129,14 @@ void DoorStart() {
   s.useFossil = cl.fossil ? 1 : 0;
   s.irq = cl.irq;
   s.localCommand = cl.local ? 1 : 0;
-  if (door::PlatformInstalled()) door::AttachSysopTerminal(cl.line, cl.local);
+  // The sysop's terminal is wanted early, to show a broken drop file; but
+  // unless the command line names a working socket, the caller may be on
+  // standard input and output, and a modem's device is not known yet.
+  if (door::PlatformInstalled() && (cl.local || !cl.line.serial)) {
+    std::vector<int> caller_fds = {STDIN_FILENO, STDOUT_FILENO};
+    if (door::IsSocket(cl.line.socketFd)) caller_fds = {cl.line.socketFd};
+    door::AttachSysopTerminal(cl.local, caller_fds);
+  }
   int socket_fd = -1;
   if (cl.local) {
     StartLocal(now);
@@ -138,6 +146,7 @@ void DoorStart() {
   }
   if (s.firstName.empty()) s.firstName = s.userName.substr(0, s.userName.find(' '));
   s.localMode = s.baudText == "LOCAL" ? 1 : 0;
+  const bool drop_file_says_local = s.localMode == 1;
 
   // The other program of the game may have handed this session on.
   if (std::optional<std::string> carried = host.GetEnv(door::kCarryOverVariable)) {
@@ -145,9 +154,17 @@ void DoorStart() {
   }
 
   // The line: a FOSSIL driver was always there on the DOS machines this
-  // door knew; here the line's own checks decide.
-  if (door::PlatformInstalled() && s.localMode != 1 && !door::OpenCallerLine(cl.line, s.comPort, socket_fd)) {
-    DoorErrorTrap(door::kPlaceOpenLine, 68);
+  // door knew; here the line's own checks decide. Only LOCAL on the command
+  // line is a session without a caller. A drop file that names no port
+  // ("COM0:", as some boards write for telnet nodes) still has its caller on
+  // standard input and output or a socket; only a modem board's local log-on
+  // leaves the modem alone.
+  if (door::PlatformInstalled() && !cl.local) {
+    if (!drop_file_says_local || !cl.line.serial) {
+      if (!door::OpenCallerLine(cl.line, s.comPort, socket_fd)) DoorErrorTrap(door::kPlaceOpenLine, 68);
+      s.localMode = 0;
+    }
+    door::AttachSysopTerminal(false, door::CallerLineDescriptors());
   }
   door::InstallSysopKeys();
   DoorStatusLine();

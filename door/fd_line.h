@@ -45,6 +45,7 @@ class FdLine : public Line {
   void Send(std::string_view bytes) override;
   int WaitFd() const override { return in_fd_; }
   bool HasBuffered() const override { return !keys_.empty(); }
+  std::vector<int> Descriptors() const override { return {in_fd_, out_fd_}; }
 
   Kind kind() const { return kind_; }
 

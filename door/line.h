@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace door {
 
@@ -48,6 +49,10 @@ class Line {
   // True when input is already buffered inside the line, so a wait must not
   // block.
   virtual bool HasBuffered() const = 0;
+
+  // The descriptors the line reads and writes; none for a line that has no
+  // descriptor (a test fake).
+  virtual std::vector<int> Descriptors() const { return {}; }
 };
 
 }  // namespace door

@@ -25,12 +25,16 @@ Platform& InstallPlatform() {
   return *platform;
 }
 
-void AttachSysopTerminal(const LineOptions& options, bool local) {
+void AttachSysopTerminal(bool local, const std::vector<int>& caller_fds) {
   Platform& platform = InstallPlatform();
   if (platform.console.attached()) return;
-  bool stdio_line = !local && options.socketFd < 0 && !options.serial;
   int in_fd = -1, out_fd = -1;
-  if (FindSysopTerminal(local, stdio_line, &in_fd, &out_fd)) platform.console.AttachTerminal(in_fd, out_fd);
+  if (FindSysopTerminal(local, caller_fds, &in_fd, &out_fd)) platform.console.AttachTerminal(in_fd, out_fd);
+}
+
+std::vector<int> CallerLineDescriptors() {
+  Platform& platform = InstallPlatform();
+  return platform.line != nullptr ? platform.line->Descriptors() : std::vector<int>{};
 }
 
 bool OpenCallerLine(const LineOptions& options, int com_port, int socket_fd) {

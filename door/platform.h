@@ -32,11 +32,14 @@ Platform& InstallPlatform();
 // wire fakes instead).
 bool PlatformInstalled();
 
-// Attaches the sysop's terminal to the console: in local mode standard
-// input and output, else the controlling terminal when it is not the
-// caller's line (a caller on standard input and output, as `options` say
-// unless a drop file names a socket, has the controlling terminal).
-void AttachSysopTerminal(const LineOptions& options, bool local);
+// Attaches the sysop's terminal to the console, unless one is attached
+// already: in local mode standard input and output, else the controlling
+// terminal when it is none of `caller_fds`, the descriptors the caller's
+// line uses (or, before the line is known, may use).
+void AttachSysopTerminal(bool local, const std::vector<int>& caller_fds);
+
+// The descriptors of the caller's line; empty when there is none.
+std::vector<int> CallerLineDescriptors();
 
 // Opens the caller's line (see MakeCallerLine) and points the session at
 // it. Returns false when the line cannot be used; the session is then local.

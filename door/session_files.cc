@@ -24,7 +24,11 @@ DropResult ReadSessionFiles(const CommandLine& command_line, const ClockTime& no
   if (!result.ok()) return result;
   program_lines.assign(config.lines.begin() + static_cast<long>(std::min(config.nextLine, config.lines.size())),
                        config.lines.end());
-  if (s.dropFileType == kDoor32Sys && drop_state.commType == 2 && drop_state.commHandle >= 0) {
+  // DOOR32.SYS line 2 is the caller's socket on a telnet node (comm type
+  // 2); some boards write comm type 0 with a real socket there. The line
+  // checks that it is one and otherwise takes standard input and output.
+  bool socket_type = drop_state.commType == 2 || drop_state.commType == 0;
+  if (s.dropFileType == kDoor32Sys && socket_type && drop_state.commHandle >= 0) {
     *socket_fd = drop_state.commHandle;
   }
   return result;
