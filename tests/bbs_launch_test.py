@@ -207,6 +207,16 @@ class Door32Test(LaunchTest):
         self.assertIsNotNone(c.find("Thank you for using Nova Drift"), c.dump())
         self.assertEqual(1, fp.read_header(folder.path, 1)["turns"][1])
 
+    def test_comm_type_0_naming_a_socket(self):
+        # Some BBSes write comm type 0 with the socket they pass on.
+        folder = self.folder(drop_name="door32.sys", drop_lines=False)
+        c = self.launch([DRIVER, folder.config], folder, mode="socket", socket_switch=False,
+                        prepare=lambda fd: write_lines(folder.drop_path, door32_lines(0, fd)))
+        c.wait_text("Say:", timeout=10)
+        self.assertIsNotNone(c.find("Hello Dee Caller, in colour"), c.dump())
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+
     def test_a_handle_that_is_no_socket_falls_back_to_the_pty(self):
         for handle in ("-1", "0", "57"):   # none, the pty, nothing open
             with self.subTest(handle=handle):

@@ -128,16 +128,10 @@ class TelnetCaller(TmuxPane):
             if part:
                 super().type(part)
 
-    def wait_for(self, predicate, timeout=5.0, what="condition"):
-        deadline = time.monotonic() + timeout
-        while True:
-            self._pump()
-            self.capture()
-            if predicate():
-                return
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %s; pane:\n%s" % (what, self.dump()))
-            time.sleep(0.05)
+    def capture(self):
+        """Reads what arrived, then the pane (each wait_for does)."""
+        self._pump()
+        return super().capture()
 
     def settle(self, quiet=0.3):
         """Reads until nothing has arrived for `quiet` seconds."""
