@@ -8,7 +8,7 @@ client and the door. In every one of them the caller must get the game and
 nothing of the sysop's console: no local mirror, status bar or sysop keys.
 """
 
-import os
+import re
 import termios
 import unittest
 
@@ -71,14 +71,17 @@ class LaunchTest(unittest.TestCase):
                 c.settle()
                 self.assertIsNone(c.proc.poll(), "the door ended")
                 self.assertEqual([], live_children(c.proc.pid), "the door started a program")
-                self.assertNotIn(b"Sysop", c.raw)   # "Sysop has exited to DOS", "Sysop CHAT active"
+                for text in (b"Sysop has exited", b"CHAT active"):
+                    self.assertNotIn(text, c.raw)
 
     def left(self, c):
+        """The minutes left, as the driver's "time" answer shows them."""
+        shown = lambda: re.findall(rb"Left: +(\d+)", c.raw)
+        before = len(shown())
         c.type("time\r")
-        c.wait_text("Left: ")
+        c.wait_for(lambda: len(shown()) > before, what="the minutes left")
         c.settle()
-        row, column = c.find("Left: ")
-        return int(c.row(row)[column + 5:])
+        return int(shown()[-1])
 
 
 class ControllingTerminalTest(LaunchTest):
@@ -165,7 +168,7 @@ class ShellPipesTest(LaunchTest):
         self.assertIsNotNone(line.find("Thank you for using Nova Drift"), line.dump())
         again = fp.arrive(folder, self, line=fp.Line(folder, caller=self.launch(command, folder, mode="pipes")))
         again.c.hang_up()
-        again.c.wait_exit(timeout=5)
+        self.assertEqual(0, again.c.wait_exit(timeout=5))
         self.assertEqual({}, wait_gone(folder.path))
 
 
