@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -30,6 +31,8 @@ bool Console::AttachTerminal(int in_fd, int out_fd) {
   tcsetattr(in_fd, TCSANOW, &modes);
   in_fd_ = in_fd;
   out_fd_ = out_fd;
+  struct winsize size {};
+  view_.SetTerminalRows(ioctl(out_fd_, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0);
   std::string begin = TerminalView::Begin();
   ssize_t ignored = write(out_fd_, begin.data(), begin.size());
   (void)ignored;
@@ -92,6 +95,11 @@ void Console::Refresh() {
     }
     rest.remove_prefix(static_cast<size_t>(put));
   }
+}
+
+void Console::SetFoldedStatusRow(const Screen::Row& row) {
+  view_.SetFoldedRow(row);
+  Refresh();
 }
 
 void Console::Fill() {

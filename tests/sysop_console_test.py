@@ -144,6 +144,32 @@ class LocalConsoleTest(unittest.TestCase):
         p.wait_text("You said: [after the shell]")
 
 
+class ShortTerminalTest(unittest.TestCase):
+    """The sysop's terminal of 80 x 24, the usual default: the two status rows
+    are folded into its last row, and nothing scrolls the game away."""
+
+    def test_the_last_row_holds_the_caller_the_minutes_left_and_the_clock(self):
+        p = TmuxPane([DRIVER, "LOCAL"], rows=24)
+        self.addCleanup(p.stop)
+        p.wait_text("Say:")
+        p.wait_for(lambda: p.row(24).startswith("1 (LOCAL) SysOp"), what="the folded status row")
+        self.assertRegex(p.row(24), r"^1 \(LOCAL\) SysOp +Nova Drift test +HOME=Help +\d{3} \d\d:\d\d$")
+        self.assertEqual(60, p.row(24).index("HOME=Help") + 1)
+        self.assertEqual(NODE, colours(p.cell(24, 1)))
+        self.assertEqual(BAR, colours(p.cell(24, 40)))
+        self.assertEqual("    Nova Drift test screen", p.row(2))
+        # The legend shows the function keys; Home again brings the bar back.
+        clear_of_redraw()
+        p.keys("Home")
+        p.wait_for(lambda: p.row(24) == LEGEND_BOTTOM, what="the function keys")
+        p.keys("Home")
+        p.wait_for(lambda: p.row(24).startswith("1 (LOCAL) SysOp"), what="the status row again")
+        p.type("still here")
+        p.keys("Enter")
+        p.wait_text("You said: [still here]")
+        self.assertEqual("    Nova Drift test screen", p.row(2))
+
+
 class RemoteConsoleTest(unittest.TestCase):
     """A caller on a socket, the sysop on a terminal of the door's own."""
 
