@@ -4,16 +4,6 @@
 
 namespace door {
 
-void CallerKeys::Feed(uint8_t byte, int64_t now_ms) {
-  decoder_.Feed(byte, now_ms);
-  Collect();
-}
-
-void CallerKeys::Tick(int64_t now_ms) {
-  decoder_.Tick(now_ms);
-  Collect();
-}
-
 int CallerKeys::Next() {
   if (keys_.empty()) return -1;
   int key = keys_.front();

@@ -28,10 +28,16 @@ class CallerKeys {
   static constexpr int kEscapeWaitMs = 250;
 
   // Adds one byte received from the line at time `now_ms`.
-  void Feed(uint8_t byte, int64_t now_ms);
+  void Feed(uint8_t byte, int64_t now_ms) {
+    decoder_.Feed(byte, now_ms);
+    Collect();
+  }
 
   // Lets time pass to `now_ms`: a lone Esc whose wait is over becomes a key.
-  void Tick(int64_t now_ms);
+  void Tick(int64_t now_ms) {
+    decoder_.Tick(now_ms);
+    Collect();
+  }
 
   // True when Next has a key.
   bool Ready() const { return !keys_.empty(); }

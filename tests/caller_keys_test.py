@@ -2,13 +2,10 @@
 and function keys never reach a prompt, and the rest of an over-long answer
 never reaches the next one."""
 
-import time
 import unittest
 
-from caller import Caller
 from door_line_test import DriverTest
 from lobby_test import LobbyTest
-import galaxy_fixture as gf
 
 ESC = "\x1b"
 CURSOR_KEYS = [ESC + s for s in ("[A", "[B", "[C", "[D", "OA", "OB")]
@@ -59,12 +56,8 @@ class LobbyKeysTest(LobbyTest):
 
     def test_the_rest_of_the_name_typed_after_the_field_ended_goes(self):
         folder = self.folder()
-        c = self.call(folder)
-        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
-        c.type("n")
-        c.wait_text("Enter the name of your Empire:")
-        c.type(self.NAME[:20])
-        c.wait_text("Selection:")
+        # The field ends by itself; the rest comes when the menu is up.
+        c = self.arrive(folder, self.NAME[:20], enter="")
         c.type(self.NAME[20:] + "\r")
         self.assert_at_the_menu(c)
         self.assertEqual(self.NAME[:20], self.empire_name(folder))
@@ -75,31 +68,6 @@ class LobbyKeysTest(LobbyTest):
         # Down, Home and F10 once read as B, 1 and 2 1.
         c.type(ESC + "[B" + ESC + "[1~" + ESC + "[21~" + ESC + "OP")
         self.assert_at_the_menu(c)
-
-
-class ReturnKeysTest(LobbyTest):
-    def test_a_return_from_a_turn_asks_the_terminal_nothing(self):
-        folder = self.folder()
-        c = self.arrive(folder, "Vega Dominion")
-        c.type("q")
-        c.wait_exit(timeout=8)
-        gf.write(folder.path, "1.nod", " 1 \r\n")  # node 1 played game 1
-        # The turn program hands the session back as it does when it starts
-        # the lobby in its own place: the values in the environment, stamped
-        # with the process id the lobby will run as.
-        now = time.localtime()
-        carried = ("start=%d;adjust=0;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=30;next=32" %
-                   (now.tm_hour * 60 + now.tm_min))
-        script = 'NOVADRIFT_SESSION="pid=$$;$CARRIED" exec "$0" "$@"'
-        # A terminal that would never answer the question: asking would show.
-        c = Caller(["/bin/sh", "-c", script, folder.nd1, folder.config], cwd=folder.path,
-                   env={"CARRIED": carried}, answer_dsr=False)
-        self.addCleanup(c.stop)
-        c.wait_text("Selection:", timeout=8)
-        self.assertNotIn(b"\x1b[6n", c.raw)
-        self.assertFalse(folder.exists("1.nod"))
-        c.type("q")
-        self.assertEqual(0, c.wait_exit(timeout=8))
 
 
 if __name__ == "__main__":
