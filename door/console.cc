@@ -138,7 +138,7 @@ std::string Console::ReadKey() {
 
 void Console::PushKey(std::string key, int64_t at_ms) { keys_.push_back({at_ms, std::move(key)}); }
 
-int Console::WaitLimitMs() const { return decoder_.Pending() ? KeyDecoder::kEscapeWaitMs : -1; }
+int Console::WaitLimitMs() const { return static_cast<int>(decoder_.WaitLeftMs(clock_->MonotonicMs())); }
 
 int Console::WaitFd() const { return attached() ? in_fd_ : -1; }
 

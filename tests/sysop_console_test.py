@@ -247,10 +247,11 @@ class RemoteConsoleTest(unittest.TestCase):
     def test_the_callers_bytes_for_sysop_keys_are_only_typing(self):
         c = self.start()
         top, bottom = c.sysop.row(24), c.sysop.row(25)
-        # Up, F10, F9, Home, F5, F1 as terminals send them, a PC's 0-and-scan-
-        # code pairs for Up and F10, and a lone Esc.
+        # Up, F10, F9, Home, F5, F1 as terminals send them (swallowed whole), a
+        # PC's 0-and-scan-code pairs for Up and F10 (a dropped NUL and a
+        # letter), and a lone Esc.
         c.send(b"\x1b[A\x1b[21~\x1b[20~\x1b[H\x1b[15~\x1bOP" + b"\x00H\x00D" + b"\x1b" + b"\r")
-        self.both_show(c, "You said: [[A[21~[20~[H[15~OPHD]")
+        self.both_show(c, "You said: [HD]")
         self.assertEqual(top[:69], c.sysop.row(24)[:69])
         self.assertEqual(bottom[:60], c.sysop.row(25)[:60])
         self.assertIn(minutes_left(c.sysop.row(25)), (minutes_left(bottom), minutes_left(bottom) - 1))

@@ -451,7 +451,7 @@ class WholeGameTest(unittest.TestCase):
         line.key("3", "Select # of Planets")
         line.key("9", "Select the Victory Condition need to Win the game")
         line.key("1", "Enter amount of Victory Points")
-        line.key("9999", "Do you wish to change any of your selections")
+        line.key("9999\r", "Do you wish to change any of your selections")
         line.type("n")
 
     def into_turn(self, line):
