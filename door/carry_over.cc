@@ -58,6 +58,7 @@ bool ApplyCarryOver(const std::string& text, long pid, DoorSession& s) {
   for (const CarriedField& f : kFields) s.*(f.field) = static_cast<int>(values[f.name]);
   s.securityLevel = static_cast<int32_t>(values["level"]);
   s.sysopNext = std::string(1, static_cast<char>(next));
+  s.carriedOver = 1;
   return true;
 }
 

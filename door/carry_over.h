@@ -19,8 +19,9 @@ constexpr char kCarryOverVariable[] = "NOVADRIFT_SESSION";
 // environment by anything else is never taken.
 std::string EncodeCarryOver(const DoorSession& s, long pid);
 
-// Lays the values of `text` over `s` when it was written by process `pid`.
-// Returns false (and changes nothing) for another process or a damaged text.
+// Lays the values of `text` over `s` when it was written by process `pid`,
+// and sets `carriedOver`. Returns false (and changes nothing) for another
+// process or a damaged text.
 bool ApplyCarryOver(const std::string& text, long pid, DoorSession& s);
 
 }  // namespace door

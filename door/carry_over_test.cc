@@ -31,6 +31,7 @@ TEST(CarryOverTest, TheNextProgramGetsTheSysopsChanges) {
   EXPECT_EQ(0, after.localDisplay);
   EXPECT_EQ(-1, after.ansi);
   EXPECT_EQ("X", after.sysopNext);
+  EXPECT_EQ(1, after.carriedOver);  // the terminal's answer is known: no probe
 }
 
 TEST(CarryOverTest, AnotherProcessOrADamagedTextChangesNothing) {
@@ -50,6 +51,7 @@ TEST(CarryOverTest, AnotherProcessOrADamagedTextChangesNothing) {
   EXPECT_FALSE(ApplyCarryOver(good, 8, target));
   for (const std::string& text : bad) EXPECT_FALSE(ApplyCarryOver(text, 7, target)) << text;
   EXPECT_EQ(99, target.timeAdjust);
+  EXPECT_EQ(0, target.carriedOver);
 }
 
 }  // namespace

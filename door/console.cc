@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -30,6 +31,8 @@ bool Console::AttachTerminal(int in_fd, int out_fd) {
   tcsetattr(in_fd, TCSANOW, &modes);
   in_fd_ = in_fd;
   out_fd_ = out_fd;
+  struct winsize size {};
+  view_.SetTerminalRows(ioctl(out_fd_, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0);
   std::string begin = TerminalView::Begin();
   ssize_t ignored = write(out_fd_, begin.data(), begin.size());
   (void)ignored;
@@ -94,6 +97,11 @@ void Console::Refresh() {
   }
 }
 
+void Console::SetFoldedStatusRow(const Screen::Row& row) {
+  view_.SetFoldedRow(row);
+  Refresh();
+}
+
 void Console::Fill() {
   if (!attached()) return;
   uint8_t buffer[64];
@@ -130,7 +138,7 @@ std::string Console::ReadKey() {
 
 void Console::PushKey(std::string key, int64_t at_ms) { keys_.push_back({at_ms, std::move(key)}); }
 
-int Console::WaitLimitMs() const { return decoder_.Pending() ? KeyDecoder::kEscapeWaitMs : -1; }
+int Console::WaitLimitMs() const { return static_cast<int>(decoder_.WaitLeftMs(clock_->MonotonicMs())); }
 
 int Console::WaitFd() const { return attached() ? in_fd_ : -1; }
 

@@ -51,6 +51,9 @@ class Console {
   void ShowCursor(bool visible);
   // Draws whatever changed in the model since the last draw.
   void Refresh();
+  // What the sysop's terminal shows on its last row when it is one row
+  // short of the screen (80 x 24): the two status rows made one.
+  void SetFoldedStatusRow(const Screen::Row& row);
 
   // The next sysop key: "" when none, one character, or 0 and a scan code
   // for an extended key (see KeyDecoder).

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "door/caller_keys.h"
+#include "door/clock.h"
 #include "door/console.h"
 #include "door/lifecycle.h"
 #include "door/line.h"
 #include "door/session.h"
 #include "door/status_bar.h"
+#include "door/wait.h"
 
 namespace door {
 
@@ -31,6 +34,42 @@ void WriteLocal(int row, int column, std::string_view bytes) {
 
 std::string PositionSequence(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "f";
+}
+
+// The probe looks at the line at least this often while it waits; a line
+// that can be waited on wakes it as soon as bytes come.
+constexpr int kProbeLookMs = 50;
+
+// Waits on the caller's line for the next raw byte until `until_ms`
+// (MonotonicMs); -1 when none came in time.
+int AwaitRawByte(int64_t until_ms) {
+  DoorSession& s = door_session;
+  for (;;) {
+    int c = s.line->ReadByte();
+    if (c >= 0) return c;
+    int64_t left = until_ms - s.clock->MonotonicMs();
+    if (left <= 0) return -1;
+    WaitForCaller(static_cast<int>(std::min<int64_t>(left, kProbeLookMs)));
+  }
+}
+
+// Reads the caller's raw bytes until the "[" of a cursor position report
+// (ESC [ row ; column R) or until `until_ms`. True when the "[" came.
+bool AwaitReportBracket(int64_t until_ms) {
+  for (int c = AwaitRawByte(until_ms); c >= 0; c = AwaitRawByte(until_ms)) {
+    if (c == '[') return true;
+  }
+  return false;
+}
+
+// Takes the rest of the report ("12;40R") off the line up to its final
+// letter, waiting a moment at most for a report that came in two pieces:
+// left there, it would be typed into the first prompt.
+void DropReportTail() {
+  int64_t until = door_session.clock->MonotonicMs() + CallerKeys::kEscapeWaitMs;
+  for (int c = AwaitRawByte(until); c >= 0; c = AwaitRawByte(until)) {
+    if (c >= 0x40 && c <= 0x7E) return;
+  }
 }
 
 }  // namespace
@@ -157,13 +196,13 @@ void DoorDetectGraphics() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     s.line->Purge();
     s.line->Send("\x1b[6n");
-    DoorDelay(2);
-    for (int c = s.line->ReadByte(); c >= 0; c = s.line->ReadByte()) {
-      if (c == '[') {
-        s.ansi = -1;
-        s.line->Purge();
-        return;
-      }
+    if (AwaitReportBracket(s.clock->MonotonicMs() + DelayMs(2))) {
+      s.ansi = -1;
+      DropReportTail();
+      s.line->Purge();
+      break;
     }
   }
+  // The probe read the line past the caller's keys: nothing half-read stays.
+  s.callerKeys = CallerKeys{};
 }

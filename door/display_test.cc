@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "door/input.h"
 #include "door/session_fixture.h"
 
 namespace door {
@@ -142,23 +147,45 @@ TEST_F(DisplayTest, ClearToEndOfLineKeepsTheCursor) {
   EXPECT_EQ("", line.sent());
 }
 
-TEST_F(DisplayTest, DetectGraphicsSeesTheCursorReport) {
-  door_session.ansi = 0;
-  // The terminal answers after the question (what came before is thrown away).
-  line.Type("junk");
-  line.TypeAt("\x1b[12;40R", clock.MonotonicMs() + 300);
-  DoorDetectGraphics();
-  EXPECT_EQ(-1, door_session.ansi);
-  EXPECT_EQ(E + "[6n", line.sent());
+TEST_F(DisplayTest, DetectGraphicsEndsWhenTheAnswerComes) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int64_t, std::string>> answer;  // (ms after the question, bytes)
+  } cases[] = {
+      {"whole", {{300, "\x1b[12;40R"}}},
+      {"in two pieces", {{300, "\x1b["}, {350, "12;40R"}}},
+      {"to the second question", {{2500, "\x1b[12;40R"}}},
+  };
+  for (const auto& c : cases) {
+    door_session.ansi = 0;
+    line.ClearSent();
+    // What came before the question is thrown away.
+    line.Type("junk");
+    int64_t start = clock.MonotonicMs();
+    for (const auto& [at, bytes] : c.answer) line.TypeAt(bytes, start + at);
+    DoorDetectGraphics();
+    EXPECT_EQ(-1, door_session.ansi) << c.what;
+    // Far less than the two delay units of each question went by.
+    int64_t last = c.answer.back().first;
+    EXPECT_LT(clock.MonotonicMs() - start, last + 200) << c.what;
+    // Nothing of the answer is left to be typed into a prompt.
+    line.Type("y\r");
+    DoorInput(0, 0, 15, 0, 0, "", 15, 0, 0, 0, 0);
+    EXPECT_EQ("y", door_session.inputText) << c.what;
+  }
 }
 
 TEST_F(DisplayTest, DetectGraphicsAsksTwiceThenKeepsTheDropFileValue) {
-  door_session.ansi = 0;
-  line.Type("x");
-  DoorDetectGraphics();
-  EXPECT_EQ(0, door_session.ansi);
-  EXPECT_EQ(E + "[6n" + E + "[6n", line.sent());
-  EXPECT_LE(3900, clock.MonotonicMs());  // two waits of two delay units
+  for (int dropFileAnsi : {0, -1}) {
+    door_session.ansi = dropFileAnsi;
+    line.ClearSent();
+    line.Type("x");
+    int64_t start = clock.MonotonicMs();
+    DoorDetectGraphics();
+    EXPECT_EQ(dropFileAnsi, door_session.ansi);
+    EXPECT_EQ(E + "[6n" + E + "[6n", line.sent());
+    EXPECT_LE(3900, clock.MonotonicMs() - start);  // two waits of two delay units
+  }
 }
 
 TEST_F(DisplayTest, DetectGraphicsLocalAssumesAnsi) {

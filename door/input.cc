@@ -33,6 +33,7 @@ struct InputCall {
   int32_t start;  // seconds of day the answer's time-out counts from
   std::vector<std::string> wrapped;
   size_t wrappedTotal = 0;
+  bool filled = false;  // ended because the answer reached maxLength
 
   size_t AnswerLength() const { return wrappedTotal + door_session.inputText.size(); }
 };
@@ -115,6 +116,7 @@ KeyResult PrintableKey(InputCall& call, char key) {
   s.inputText.push_back(key);
   if (s.column > 79) WrapLine(call);
   if (call.maxLength > 0 && call.autoEnter == 1 && call.AnswerLength() >= static_cast<size_t>(call.maxLength)) {
+    call.filled = true;
     return KeyResult::kEnd;
   }
   return KeyResult::kGoOn;
@@ -146,7 +148,40 @@ KeyResult HandleKey(InputCall& call, const std::string& key, bool local) {
   return KeyResult::kGoOn;
 }
 
+// A one-byte key from either keyboard (the sysop's extended keys are two).
+bool IsPlain(const std::string& key) { return key.size() == 1; }
+
 }  // namespace
+
+int ReadCallerKey() {
+  DoorSession& s = door_session;
+  if (s.localMode == 1 || s.line == nullptr) return -1;
+  int64_t now = s.clock->MonotonicMs();
+  while (!s.callerKeys.Ready()) {
+    int byte = s.line->ReadByte();
+    if (byte < 0) break;
+    // A FOSSIL driver's own use of the line.
+    if (byte == '*' && s.useFossil == 1) continue;
+    s.callerKeys.Feed(static_cast<uint8_t>(byte), now);
+  }
+  s.callerKeys.Tick(now);
+  return s.callerKeys.Next();
+}
+
+TypedKeys ReadTypedKeys() {
+  DoorSession& s = door_session;
+  TypedKeys keys;
+  keys.remote = ReadCallerKey();
+  if (s.console != nullptr) keys.local = s.console->ReadKey();
+  int64_t now = s.clock->MonotonicMs();
+  if (keys.remote < 0 && keys.local.empty()) {
+    s.spill.Quiet(now);
+    return keys;
+  }
+  if (keys.remote >= 0 && s.spill.Swallows(static_cast<uint8_t>(keys.remote), now)) keys.remote = -1;
+  if (IsPlain(keys.local) && s.spill.Swallows(static_cast<uint8_t>(keys.local[0]), now)) keys.local.clear();
+  return keys;
+}
 
 int AnswerValue(const std::string& answer) {
   const char* text = answer.c_str();
@@ -230,22 +265,16 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
       DoorStatusLine();
     }
 
-    int remote = -1;
     // The sysop's terminal hung up, or the session was asked to end: a local
     // session ends as a caller's does.
     if (s.localMode == 1 && HangupSignalled()) DoorCarrierLost();
-    if (s.localMode != 1) {
-      if (CarrierDropped()) DoorCarrierLost();
-      if (s.line != nullptr) remote = s.line->ReadByte();
-      if (remote == '*' && s.useFossil == 1) remote = -1;
-      if (remote == 0) remote = -1;
-    }
+    if (s.localMode != 1 && CarrierDropped()) DoorCarrierLost();
     if (s.sessionOpen == 0 && s.carrierGone == 1) return;
-    std::string local = s.console != nullptr ? s.console->ReadKey() : "";
+    TypedKeys keys = ReadTypedKeys();
 
     KeyResult result = KeyResult::kGoOn;
-    if (remote >= 0) result = HandleKey(call, std::string(1, static_cast<char>(remote)), false);
-    if (result == KeyResult::kGoOn && !local.empty()) result = HandleKey(call, local, true);
+    if (keys.remote >= 0) result = HandleKey(call, std::string(1, static_cast<char>(keys.remote)), false);
+    if (result == KeyResult::kGoOn && !keys.local.empty()) result = HandleKey(call, keys.local, true);
     if (result == KeyResult::kReturnNow) return;
     if (result == KeyResult::kEnd) break;
 
@@ -253,8 +282,11 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
       s.inputText = "-1";
       return;
     }
-    if (remote < 0 && local.empty()) WaitForInput(1000);
+    if (keys.remote < 0 && keys.local.empty()) WaitForInput(1000);
   }
+  // A hot key (one key long) is the whole answer; type-ahead after it is
+  // the next answer's.
+  if (call.filled && maxLength > 1) s.spill.Start();
 
   if (s.skipNewLine == 1) {
     s.skipNewLine = 0;

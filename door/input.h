@@ -11,7 +11,9 @@
 // and reads an answer into the session's `inputText`:
 // - `maxLength` 0: no limit; otherwise with `autoEnter` 1 the call ends when
 //   the answer reaches that length, with 0 further keys are refused with a
-//   bell until ENTER;
+//   bell until ENTER; a field longer than one key that ends because it is
+//   full throws away what the caller types next, up to and including the
+//   next ENTER or a pause (see SpillGuard);
 // - `timeoutSeconds` non-zero: after that many seconds (its absolute value)
 //   the answer is "-1", returned at once without a new line; the time the
 //   sysop's keys take (a chat, the shell) does not count;
@@ -51,6 +53,20 @@ int AnswerValue(const std::string& answer);
 // Seconds from `from` to `to` (both seconds of day); a call that spans
 // midnight adds a day to the difference.
 int32_t ElapsedSeconds(int32_t from, int32_t to);
+
+// The next key the caller typed: a plain key (see CallerKeys), or -1 when
+// none is ready or the session is local. Takes bytes off the line only until
+// a key is complete; a "*" is dropped there when `useFossil` is 1.
+int ReadCallerKey();
+
+// One look at both keyboards: the caller's next plain key (-1: none) and
+// the sysop's next key ("": none), with the rest of a full field's line
+// taken out of both (see SpillGuard).
+struct TypedKeys {
+  int remote = -1;
+  std::string local;
+};
+TypedKeys ReadTypedKeys();
 
 // The sysop's keys during input (the status bar keys, chat, shell, ...).
 // Called with every local key that is not stored in the answer; `keyCode`

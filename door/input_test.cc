@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <vector>
 
 #include "door/display.h"
 #include "door/session_fixture.h"
@@ -74,6 +75,86 @@ TEST_F(InputTest, StarIsDroppedOnlyWithFossil) {
   door_session.useFossil = 1;
   line.Type("a*b\r");
   EXPECT_EQ("ab", Ask(0, 0));
+}
+
+TEST_F(InputTest, TheCallersCursorAndFunctionKeysAreNotTyped) {
+  struct Case {
+    std::string typed;
+    std::string answer;
+  } cases[] = {
+      {"Ab" + E + "[B" + E + "[Dcd\r", "Abcd"},                   // Down, Left amid a name
+      {"x" + E + "[1~" + E + "[4~" + E + "[6~y\r", "xy"},         // Home, End, PgDn
+      {E + "OP" + E + "[21~" + E + "[24~z" + E + "[1;5A\r", "z"},  // F1, F10, F12, Ctrl-Up
+      {"a" + E + "qb\r", "ab"},                                    // Alt-Q
+  };
+  for (const Case& c : cases) {
+    line.Type(c.typed);
+    EXPECT_EQ(c.answer, Ask(0, 0)) << c.answer;
+  }
+}
+
+TEST_F(InputTest, ALoneEscFromTheCallerIsPassedOver) {
+  int64_t start = clock.MonotonicMs();
+  line.Type("ab" + E);
+  line.TypeAt("[c\r", start + 2 * CallerKeys::kEscapeWaitMs);
+  EXPECT_EQ("ab[c", Ask(0, 0));
+}
+
+TEST_F(InputTest, TheRestOfAFullFieldDoesNotSpillIntoTheNextPrompt) {
+  struct Arrival {
+    int64_t at_ms;
+    std::string bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Arrival> typed;
+    int firstLength;  // the first field, ended by itself when full
+    std::string first;
+    int64_t busyMs;  // the program's work between the two prompts
+    int nextLength;
+    int nextAutoEnter;
+    std::string next;
+  } cases[] = {
+      {"an over-long name typed at once",
+       {{0, "The Grand Republic of Quasar Stars\r2"}}, 20, "The Grand Republic o", 0, 1, 1, "2"},
+      {"the rest typed after the field ended",
+       {{0, "The Grand Republic o"}, {800, "f Quasar Stars\r"}, {9000, "q"}}, 20, "The Grand Republic o", 0, 1, 1,
+       "q"},
+      {"exact length, a pause, then a hot key",
+       {{0, "Vega Dominion Empire"}, {4000, "2"}}, 20, "Vega Dominion Empire", 0, 1, 1, "2"},
+      {"three digits and their Enter",
+       {{0, "100"}, {300, "\r"}, {6000, "42\r"}}, 3, "100", 0, 3, 0, "42"},
+      {"the Enter waiting while the program was busy",
+       {{0, "100\r"}, {9000, "7\r"}}, 3, "100", 5000, 3, 0, "7"},
+      {"hot keys type ahead", {{0, "27\r"}}, 1, "2", 0, 3, 0, "7"},
+      {"a field ended by Enter", {{0, "ab\rc\r"}}, 20, "ab", 0, 3, 0, "c"},
+  };
+  for (const Case& c : cases) {
+    int64_t start = clock.MonotonicMs();
+    for (const Arrival& a : c.typed) line.TypeAt(a.bytes, start + a.at_ms);
+    EXPECT_EQ(c.first, Ask(c.firstLength, 1)) << c.what;
+    clock.Advance(c.busyMs);
+    EXPECT_EQ(c.next, Ask(c.nextLength, c.nextAutoEnter)) << c.what;
+  }
+}
+
+TEST_F(InputTest, TheSysopsFunctionKeysGetThroughTheRestOfAFullField) {
+  static std::string seen;
+  seen.clear();
+  SetSysopKeyHandler([](const std::string& key) {
+    seen += key;
+    return false;
+  });
+  line.Type("12345");
+  EXPECT_EQ("12345", Ask(5, 1));
+  const std::string up("\0\x48", 2);
+  console.PushKey("6");
+  console.PushKey(up);
+  console.PushKey("\r");
+  line.TypeAt("ok\r", clock.MonotonicMs() + 1000);
+  EXPECT_EQ("ok", Ask(0, 0));
+  SetSysopKeyHandler(nullptr);
+  EXPECT_EQ(up, seen);
 }
 
 TEST_F(InputTest, LocalKeysTypeToo) {

@@ -137,13 +137,13 @@ void KeyDecoder::Feed(uint8_t byte, int64_t now_ms) {
   Take(byte, now_ms);
 }
 
-// An Esc waits kEscapeWaitMs for the rest of a sequence, counted from the
-// last byte received; at exactly kEscapeWaitMs the wait is over. What is
+// An Esc waits escape_wait_ms_ for the rest of a sequence, counted from the
+// last byte received; at exactly escape_wait_ms_ the wait is over. What is
 // held then: a lone Esc is the Esc key; ESC O is Alt-O (the same bytes
 // begin F1-F4 on many terminals, only the pause tells them apart); the
 // beginning of anything else is dropped.
 void KeyDecoder::Tick(int64_t now_ms) {
-  if (held_.empty() || now_ms - held_since_ms_ < kEscapeWaitMs) return;
+  if (held_.empty() || now_ms - held_since_ms_ < escape_wait_ms_) return;
   if (held_.size() == 1 && static_cast<uint8_t>(held_[0]) == kEsc) {
     Emit(Key(kEsc));
   } else if (held_ == "\x1bO") {
@@ -153,6 +153,12 @@ void KeyDecoder::Tick(int64_t now_ms) {
 }
 
 bool KeyDecoder::Pending() const { return !held_.empty(); }
+
+int64_t KeyDecoder::WaitLeftMs(int64_t now_ms) const {
+  if (held_.empty()) return -1;
+  int64_t left = held_since_ms_ + escape_wait_ms_ - now_ms;
+  return left > 0 ? left : 0;
+}
 
 std::string KeyDecoder::Next() {
   if (keys_.empty()) return "";

@@ -20,8 +20,12 @@ namespace door {
 
 class KeyDecoder {
  public:
-  // An Esc not followed by more within this many milliseconds is a key.
+  // An Esc not followed by more within this many milliseconds is a key
+  // (on the sysop's own terminal).
   static constexpr int kEscapeWaitMs = 50;
+
+  // `escape_wait_ms`: how long an Esc waits for the rest of a sequence.
+  explicit KeyDecoder(int escape_wait_ms = kEscapeWaitMs) : escape_wait_ms_(escape_wait_ms) {}
 
   // Adds one byte received at time `now_ms`.
   void Feed(uint8_t byte, int64_t now_ms);
@@ -32,6 +36,10 @@ class KeyDecoder {
 
   // True while bytes are held waiting to see if they start a sequence.
   bool Pending() const;
+
+  // Milliseconds from `now_ms` until Tick lets out what is held (0 when the
+  // wait is over), or -1 when nothing is held.
+  int64_t WaitLeftMs(int64_t now_ms) const;
 
   // The next decoded key: "" when none; one character for a plain key
   // (13 for Enter, 8 for Backspace: DEL 127 is taken as Backspace too);
@@ -46,6 +54,7 @@ class KeyDecoder {
   void EmitExtended(int scan_code);
   void DecodeSequence();
 
+  int escape_wait_ms_;
   // Bytes of an escape sequence or a UTF-8 character not yet complete.
   std::string held_;
   int64_t held_since_ms_ = 0;  // when the last held byte came

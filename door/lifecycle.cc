@@ -67,9 +67,11 @@ void ShowWriteBackError() {
 
 }  // namespace
 
+int door::DelayMs(int units) { return units * 18 * 1000 * 10 / 182; }
+
 void DoorDelay(int units) {
   if (units <= 0) return;
-  door_session.clock->Sleep(units * 18 * 1000 * 10 / 182);
+  door_session.clock->Sleep(door::DelayMs(units));
 }
 
 void DoorExit(const std::string& mode) {

@@ -15,6 +15,13 @@ void DoorStart();
 // each).
 void DoorDelay(int units);
 
+namespace door {
+
+// Milliseconds in `units` delay units of DoorDelay (989 ms each).
+int DelayMs(int units);
+
+}  // namespace door
+
 // Ends the session and the program. `mode` (compared in upper case): "Y"
 // says goodbye to the caller, "G" hangs up, anything else ends silently.
 [[noreturn]] void DoorExit(const std::string& mode);

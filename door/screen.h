@@ -31,6 +31,7 @@ class Screen {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
+  using Row = std::array<Cell, kColumns>;
 
   Screen();
 

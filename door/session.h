@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "door/caller_keys.h"
+#include "door/spill_guard.h"
+
 namespace door {
 class Clock;
 class Console;
@@ -46,6 +49,8 @@ struct DoorSession {
   int carrierGone = 0;      // 1 after a carrier loss was handled
   int inChat = 0;           // 1 while the sysop chat runs
   int hangUp = 0;           // 1 when DoorExit was asked to hang up
+  door::CallerKeys callerKeys;  // the caller's bytes on their way to keys
+  door::SpillGuard spill;       // the rest of a full field's line, to throw away
 
   // --- Time. ---
   int timeAllowed = 0;        // minutes allowed when the door started
@@ -95,6 +100,7 @@ struct DoorSession {
 
   // --- The program's start. ---
   std::vector<std::string> commandLine;  // the words after the program's name
+  int carriedOver = 0;     // 1: the other program of the game handed this session on
   int localCommand = 0;    // 1: "LOCAL" was on the command line
   int pendingError = 0;    // a trapped error still to be logged by DoorExit
   int pendingErrorLine = 0;

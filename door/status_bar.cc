@@ -98,13 +98,14 @@ bool Mirrored() { return door_session.localDisplay == -1 && door_session.console
 
 // Puts the two rows on the local screen; the caller's window (rows 1-23)
 // and cursor are as they were before.
-void DrawStatusRows(const StatusRows& rows) {
+void DrawStatusRows(const StatusRows& rows, const StatusRow& folded) {
   DoorSession& s = door_session;
   Screen& screen = s.console->screen();
   for (int c = 1; c <= Screen::kColumns; ++c) {
     screen.Put(24, c, rows.top[c - 1]);
     screen.Put(25, c, rows.bottom[c - 1]);
   }
+  s.console->SetFoldedStatusRow(folded);
   screen.SetWindow(1, 23);
   screen.SetAttribute(kLocalTextAttribute);
   screen.SetCursor(s.row, s.column);
@@ -145,6 +146,15 @@ StatusRows LayoutStatusBar(const DoorSession& s, const ClockTime& now) {
   return rows;
 }
 
+StatusRow FoldStatusBar(const StatusRows& rows) {
+  constexpr size_t kBottomFrom = 59;  // column 60, where "HOME=Help" starts
+  StatusRow folded = rows.top;
+  std::copy(rows.bottom.begin() + kBottomFrom, rows.bottom.end(), folded.begin() + kBottomFrom);
+  return folded;
+}
+
+StatusRow FoldStatusHelp(const StatusRows& rows) { return rows.bottom; }
+
 StatusRows LayoutStatusHelp(const DoorSession& s) {
   StatusRows rows{BlankRow(), BlankRow()};
   WriteNode(rows.top, s.nodeNumber);
@@ -168,7 +178,8 @@ void DoorStatusLine() {
   s.minutesLeft = t.minutesLeft;
   if (!door::Mirrored()) return;
   s.statusHelpShown = 0;
-  door::DrawStatusRows(door::LayoutStatusBar(s, now));
+  door::StatusRows rows = door::LayoutStatusBar(s, now);
+  door::DrawStatusRows(rows, door::FoldStatusBar(rows));
 }
 
 void DoorStatusHelp() {
@@ -179,5 +190,7 @@ void DoorStatusHelp() {
     return;
   }
   s.statusHelpShown = 1;
-  if (door::Mirrored()) door::DrawStatusRows(door::LayoutStatusHelp(s));
+  if (!door::Mirrored()) return;
+  door::StatusRows rows = door::LayoutStatusHelp(s);
+  door::DrawStatusRows(rows, door::FoldStatusHelp(rows));
 }

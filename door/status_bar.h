@@ -40,7 +40,7 @@ constexpr Attribute kNodeAttribute = MakeAttribute(14, 4);
 constexpr Attribute kNextActionAttribute = MakeAttribute(0, 7, true);
 
 // Rows 24 and 25 of the local screen, column 1 first.
-using StatusRow = std::array<Cell, Screen::kColumns>;
+using StatusRow = Screen::Row;
 struct StatusRows {
   StatusRow top;     // row 24
   StatusRow bottom;  // row 25
@@ -52,6 +52,12 @@ StatusRows LayoutStatusBar(const DoorSession& s, const ClockTime& now);
 
 // The legend of the sysop's keys, with the print, page and alarm switches.
 StatusRows LayoutStatusHelp(const DoorSession& s);
+
+// The one row a sysop's terminal of 24 rows shows for the two: the status
+// bar's caller and title (top row to column 59) with the minutes left and
+// the clock (bottom row from column 60); of the legend, the function keys.
+StatusRow FoldStatusBar(const StatusRows& rows);
+StatusRow FoldStatusHelp(const StatusRows& rows);
 
 // The times-on count of the bar: thousands separated by commas, a sign blank
 // in front of a single digit (" 7", "42", "1,234", "12,345").

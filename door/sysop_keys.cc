@@ -39,7 +39,9 @@ void MirrorOff() {
   screen.ClearRows(1, Screen::kRows, kMirrorAttribute);
   screen.SetCursor(1, 1);
   screen.ShowCursor(false);
-  s.console->Refresh();
+  Screen::Row blank;
+  blank.fill(Cell{' ', kMirrorAttribute});
+  s.console->SetFoldedStatusRow(blank);
 }
 
 // Rows 1-23 stay blank until the game draws on them again.

@@ -178,14 +178,15 @@ TEST_F(SysopKeysTest, F5WithoutATerminalDoesNothing) {
   EXPECT_EQ(std::string::npos, line.sent().find("exited"));
 }
 
-// Whatever the caller sends, it is typing: escape sequences of function and
-// arrow keys, and the 0-and-scan-code pairs of a PC keyboard.
+// Whatever the caller sends never works a sysop key: the escape sequences of
+// function and arrow keys are swallowed whole, and the 0-and-scan-code pairs
+// of a PC keyboard are a dropped NUL and a typed letter.
 TEST_F(SysopKeysTest, TheCallersBytesAreNeverSysopKeys) {
   std::string before = LocalRow(24) + LocalRow(25);
   line.Type("\x1b[A\x1b[21~\x1bOH\x1b[20~");
   line.Type(std::string("\0\x48\0\x44\0\x43", 6));
   line.Type("\x1b\r");
-  EXPECT_EQ("[A[21~OH[20~HDC", Ask());
+  EXPECT_EQ("HDC", Ask());
   EXPECT_EQ(0, door_session.timeAdjust);
   EXPECT_EQ(0, door_session.inChat);
   EXPECT_EQ(-1, door_session.localDisplay);

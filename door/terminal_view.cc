@@ -44,6 +44,14 @@ std::string TerminalView::End() { return "\x1b[0m\x1b[?25h\x1b[?1049l"; }
 
 void TerminalView::Invalidate() { valid_ = false; }
 
+void TerminalView::SetTerminalRows(int rows) {
+  int fitted = rows > 0 && rows < Screen::kRows ? Screen::kRows - 1 : Screen::kRows;
+  if (fitted != terminal_rows_) valid_ = false;
+  terminal_rows_ = fitted;
+}
+
+void TerminalView::SetFoldedRow(const Screen::Row& folded) { folded_ = folded; }
+
 std::string TerminalView::Render(const Screen& screen) {
   std::string out;
   const bool full = !valid_;
@@ -55,10 +63,13 @@ std::string TerminalView::Render(const Screen& screen) {
     cursor_row_ = 0;
     cursor_column_ = 0;
   }
-  for (int r = 1; r <= Screen::kRows; ++r) {
+  const int last_row = Folding() ? Screen::kRows - 1 : Screen::kRows;
+  for (int r = 1; r <= last_row; ++r) {
+    const bool folded_row = Folding() && r == last_row;
     for (int c = 1; c <= Screen::kColumns; ++c) {
-      const Cell& cell = screen.at(r, c);
-      if (!full && cell == drawn_.at(r, c)) continue;
+      const Cell& cell = folded_row ? folded_[c - 1] : screen.at(r, c);
+      const Cell& drawn = folded_row ? drawn_folded_[c - 1] : drawn_.at(r, c);
+      if (!full && cell == drawn) continue;
       MoveTo(r, c, out);
       UseAttribute(cell.attr, out);
       AppendCp437AsUtf8(cell.ch, out);
@@ -77,6 +88,7 @@ std::string TerminalView::Render(const Screen& screen) {
   }
   MoveTo(screen.row(), screen.column(), out);
   drawn_ = screen;
+  drawn_folded_ = folded_;
   valid_ = true;
   return out;
 }

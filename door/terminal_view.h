@@ -24,6 +24,12 @@ class TerminalView {
   // draws everything. Empty when nothing changed.
   std::string Render(const Screen& screen);
 
+  // The terminal's height. A terminal of fewer rows than the screen (the
+  // usual 80 x 24) gets rows 1-23 and, on its row 24, `folded` in place of
+  // the screen's two status rows.
+  void SetTerminalRows(int rows);
+  void SetFoldedRow(const Screen::Row& folded);
+
   // Forgets what was drawn, so the next Render draws everything.
   void Invalidate();
 
@@ -31,7 +37,12 @@ class TerminalView {
   void MoveTo(int row, int column, std::string& out);
   void UseAttribute(Attribute attr, std::string& out);
 
+  bool Folding() const { return terminal_rows_ < Screen::kRows; }
+
   Screen drawn_;        // what the terminal shows, as of the last Render
+  int terminal_rows_ = Screen::kRows;
+  Screen::Row folded_{};
+  Screen::Row drawn_folded_{};
   bool valid_ = false;  // false: the terminal's contents are unknown
   // Where the terminal's cursor is (0: unknown) and which colours it writes
   // in, while a Render is sending cells.

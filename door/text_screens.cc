@@ -16,6 +16,7 @@
 #include "door/screen.h"
 #include "door/session.h"
 #include "door/signals.h"
+#include "door/status_bar.h"
 #include "door/wait.h"
 
 namespace door {
@@ -123,13 +124,10 @@ void TakeCarrierLoss() {
 }
 
 // One look at each keyboard: the caller's Q, X or blank, or any sysop key.
-// Other keys from the caller are used up.
+// Other keys from the caller (a function key among them) are used up.
 bool StopKeyTyped() {
-  DoorSession& s = door_session;
-  bool stop = false;
-  if (s.localMode != 1 && s.line != nullptr) stop = IsCallerStopKey(s.line->ReadByte());
-  if (!stop && s.console != nullptr) stop = !s.console->ReadKey().empty();
-  return stop;
+  TypedKeys keys = ReadTypedKeys();
+  return IsCallerStopKey(keys.remote) || !keys.local.empty();
 }
 
 // Waits for the caller's Q, X or blank or any sysop key, keeping an eye on
@@ -191,6 +189,8 @@ void DoorShowAnsiFile(std::string fileName, int afterMode, int noAbort) {
     SendToCaller(block);
   }
   SetLocalWindow(1, kCallerRows);
+  // A picture that cleared the whole screen took the status bar with it.
+  DoorStatusLine();
   if (afterMode == 1) {
     DoorPause();
   } else if (afterMode == 2) {

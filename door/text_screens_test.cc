@@ -13,6 +13,7 @@
 #include "door/install_file.h"
 #include "door/markup.h"
 #include "door/session_fixture.h"
+#include "door/status_bar.h"
 
 namespace door {
 namespace {
@@ -107,13 +108,20 @@ TEST_F(TextScreenTest, AnsiFileGoesOutIn256ByteBlocks) {
 }
 
 TEST_F(TextScreenTest, AnsiFileUsesTheWholeLocalScreenThenGivesTheStatusBarBack) {
-  DoorShowAnsiFile(Write("bar.ans", E + "[23;1Hrow 23\r\nrow 24"), 0, 0);
-  // A line end on row 23 moves on to row 24 instead of scrolling.
+  DoorStatusLine();
+  const std::string bar = LocalRow(24) + "|" + LocalRow(25);
+  ASSERT_NE(std::string::npos, bar.find("Nova Drift"));
+  // A title picture clears the whole screen and draws down to row 24.
+  const std::string picture = E + "[2J" + E + "[22;1Hrow 22\r\nrow 23\r\nrow 24";
+  DoorShowAnsiFile(Write("bar.ans", picture), 0, 0);
+  EXPECT_EQ(picture, caller.sent());
+  // A line end on row 23 moved on to row 24 instead of scrolling.
+  EXPECT_EQ("row 22", LocalRow(22));
   EXPECT_EQ("row 23", LocalRow(23));
-  EXPECT_EQ("row 24", LocalRow(24));
+  // The status bar is back at once, not at the next half minute.
+  EXPECT_EQ(bar, LocalRow(24) + "|" + LocalRow(25));
   EXPECT_EQ(1, console.screen().windowTop());
   EXPECT_EQ(23, console.screen().windowBottom());
-  EXPECT_EQ(E + "[23;1Hrow 23\r\nrow 24", caller.sent());
 }
 
 TEST_F(TextScreenTest, CallersStopKeysEndAnAnsiFileBetweenBlocks) {
@@ -128,6 +136,8 @@ TEST_F(TextScreenTest, CallersStopKeysEndAnAnsiFileBetweenBlocks) {
       // between the first and the second block.
       {"aQ", 0, 256}, {"aq", 0, 256}, {"aX", 0, 256}, {"ax", 0, 256}, {"a ", 0, 256},
       {"Q", 0, 0},    {"az", 0, 600}, {"", 0, 600},   {"aQ", 1, 600}, {"Q", 1, 600},
+      // F2 (ESC O Q) and F10 (ESC [ 2 1 ~) are no Q and no blank.
+      {"\x1bOQ", 0, 600}, {"a\x1bOQ", 0, 600}, {"\x1b[21~ ", 0, 0},
   };
   for (const Case& c : cases) {
     caller.Clear();

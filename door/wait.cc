@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "door/clock.h"
@@ -11,23 +12,13 @@
 #include "door/signals.h"
 
 namespace door {
+namespace {
 
-void WaitForInput(int max_ms) {
-  DoorSession& s = door_session;
-  Line* line = s.localMode == 1 ? nullptr : s.line;
-  if ((line != nullptr && line->HasBuffered()) || (s.console != nullptr && s.console->HasBuffered())) {
-    return;
-  }
-  if (s.console != nullptr && s.console->WaitLimitMs() >= 0 && s.console->WaitLimitMs() < max_ms) {
-    max_ms = s.console->WaitLimitMs();
-  }
-
-  struct pollfd fds[2];
-  int count = 0;
-  if (line != nullptr && line->WaitFd() >= 0) fds[count++] = {line->WaitFd(), POLLIN, 0};
-  if (s.console != nullptr && s.console->WaitFd() >= 0) fds[count++] = {s.console->WaitFd(), POLLIN, 0};
+// Sleeps in poll() on `fds` (at most two) and the signal pipe for `max_ms`;
+// on the session clock when there is nothing to poll.
+void PollOrSleep(struct pollfd* fds, int count, int max_ms) {
   if (count == 0) {
-    s.clock->Sleep(max_ms);
+    door_session.clock->Sleep(max_ms);
     return;
   }
   struct pollfd all[3];
@@ -37,6 +28,40 @@ void WaitForInput(int max_ms) {
   if (poll(all, static_cast<nfds_t>(n), max_ms) > 0 && n > count && (all[count].revents & POLLIN)) {
     DrainSignalPipe();
   }
+}
+
+// The caller's line unless the session is local.
+Line* CallerLine() { return door_session.localMode == 1 ? nullptr : door_session.line; }
+
+}  // namespace
+
+void WaitForInput(int max_ms) {
+  DoorSession& s = door_session;
+  Line* line = CallerLine();
+  if ((line != nullptr && (line->HasBuffered() || s.callerKeys.Ready())) ||
+      (s.console != nullptr && s.console->HasBuffered())) {
+    return;
+  }
+  if (s.console != nullptr && s.console->WaitLimitMs() >= 0) max_ms = std::min(max_ms, s.console->WaitLimitMs());
+  if (line != nullptr) {
+    int64_t left = s.callerKeys.WaitLeftMs(s.clock->MonotonicMs());
+    if (left >= 0) max_ms = static_cast<int>(std::min<int64_t>(max_ms, left));
+  }
+
+  struct pollfd fds[2];
+  int count = 0;
+  if (line != nullptr && line->WaitFd() >= 0) fds[count++] = {line->WaitFd(), POLLIN, 0};
+  if (s.console != nullptr && s.console->WaitFd() >= 0) fds[count++] = {s.console->WaitFd(), POLLIN, 0};
+  PollOrSleep(fds, count, max_ms);
+}
+
+void WaitForCaller(int max_ms) {
+  Line* line = CallerLine();
+  if (line != nullptr && line->HasBuffered()) return;
+  struct pollfd fds[1];
+  int count = 0;
+  if (line != nullptr && line->WaitFd() >= 0) fds[count++] = {line->WaitFd(), POLLIN, 0};
+  PollOrSleep(fds, count, max_ms);
 }
 
 }  // namespace door

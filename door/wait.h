@@ -7,9 +7,16 @@
 namespace door {
 
 // Waits at most `max_ms` milliseconds for a key from either side or a
-// signal. Returns at once when a key is already buffered. When nothing can
-// be waited on (test fakes), the session clock is asked to sleep instead.
+// signal. Returns at once when a key is already buffered, and no later than
+// when a held Esc from either side becomes a key. When nothing can be waited
+// on (test fakes), the session clock is asked to sleep instead.
 void WaitForInput(int max_ms);
+
+// Waits at most `max_ms` milliseconds for bytes on the caller's line (or a
+// signal); the sysop's keyboard is not looked at. Returns at once when the
+// line holds bytes already. Sleeps on the session clock when the line cannot
+// be waited on.
+void WaitForCaller(int max_ms);
 
 }  // namespace door
 

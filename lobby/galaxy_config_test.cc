@@ -136,7 +136,7 @@ TEST_F(GalaxyConfigTest, EveryVictoryConditionHasItsLabel) {
     const char* keys;
     const char* row8;
   } cases[] = {
-      {"2111" "1" "9999" "N", "Victory Condition - Victory Points : 9999"},
+      {"2111" "1" "9999\r" "N", "Victory Condition - Victory Points : 9999"},
       {"2111" "2" "50\r" "N", "Victory Condition - # of Planets   : 50"},
       {"2111" "3" "999\r" "N", "Victory Condition - Credits per Day: 999"},
       {"2111" "4" "30\r" "N", "Victory Condition - Number of Turns: 30"},
@@ -190,7 +190,7 @@ TEST_F(GalaxyConfigTest, ATargetBelowItsMinimumIsRefusedAndWipedOut) {
 }
 
 TEST_F(GalaxyConfigTest, OnlyTheMinimumIsEnforced) {
-  line.Type("2111" "3" "2500" "N");  // four figures end the answer
+  line.Type("2111" "3" "2500\r" "N");  // four figures end the answer; its ENTER goes with it
   ASSERT_TRUE(Configure());
   EXPECT_EQ(2500, header.victoryTarget);
   EXPECT_EQ(std::string::npos, line.sent().find("Must be greater"));

@@ -312,7 +312,9 @@ void RunLobby() {
 
   Lobby lobby;
   ReadGamesLimit(lobby);
-  DoorDetectGraphics();
+  // A caller back from a turn brings the terminal's answer along: asking
+  // again would only cost the caller the wait.
+  if (s.carriedOver == 0 || s.ansi != -1) DoorDetectGraphics();
   lobby.nodeNumber = s.nodeNumber;
   lobby.nodeName = std::to_string(s.nodeNumber);
   if (!ReturnFromTurn(lobby)) Arrive(lobby);

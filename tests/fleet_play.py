@@ -302,9 +302,11 @@ class Line:
         self.wait(until, timeout)
 
     def enter(self, text, length, until=None, timeout=8):
-        """An answer of a number prompt of `length` characters: ENTER only
-        when the answer is shorter (a full answer ends the prompt itself)."""
-        self.type(text + ("\r" if len(text) < length else ""))
+        """An answer of a number prompt of `length` characters and its ENTER,
+        as callers type it: a full answer ends the prompt by itself, and the
+        ENTER after it goes with it, never to the next prompt."""
+        assert len(text) <= length, "%r is longer than its prompt takes" % text
+        self.type(text + "\r")
         if until:
             self.wait(until, timeout)
 
@@ -376,7 +378,7 @@ def create_galaxy(line):
     line.key("3", "Select # of Planets")
     line.key("9", "Select the Victory Condition need to Win the game")
     line.key("1", "Enter amount of Victory Points")
-    line.key("9999", "Do you wish to change any of your selections")
+    line.key("9999\r", "Do you wish to change any of your selections")
     line.type("n")
 
 

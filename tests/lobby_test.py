@@ -38,14 +38,15 @@ class LobbyTest(unittest.TestCase):
         self.addCleanup(c.stop)
         return c
 
-    def arrive(self, folder, empire=None):
-        """A caller arrives: no hints; a new caller names an empire."""
+    def arrive(self, folder, empire=None, enter="\r"):
+        """A caller arrives: no hints; a new caller names an empire (and ends
+        the name with `enter`)."""
         c = self.call(folder)
         c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
         c.type("n")
         if empire:
             c.wait_text("Enter the name of your Empire:")
-            c.type(empire + "\r")
+            c.type(empire + enter)
         c.wait_text("Selection:")
         return c
 
@@ -315,11 +316,16 @@ class ScoreTest(LobbyTest):
 
 
 class ReturnTest(LobbyTest):
-    def test_return_from_a_turn_goes_straight_to_the_status_screen(self):
+    def enrolled(self):
+        """A folder whose caller has enrolled and gone."""
         folder = self.folder()
         c = self.arrive(folder, "Vega Dominion")
         c.type("q")
         c.wait_exit(timeout=8)
+        return folder
+
+    def test_return_from_a_turn_goes_straight_to_the_status_screen(self):
+        folder = self.enrolled()
         gf.write(folder.path, "3.nod", " 2 \r\n")  # another node's marker stays
         gf.write(folder.path, "1.nod", " 2 \r\n")
         gf.write(folder.path, "2.loc", " 2 \r\n 1 \r\n")
@@ -330,6 +336,23 @@ class ReturnTest(LobbyTest):
         self.assertFalse(folder.exists("1.nod"))
         self.assertFalse(folder.exists("2.loc"))
         self.assertTrue(folder.exists("3.nod"))
+
+    def test_a_session_handed_back_by_the_turn_asks_the_terminal_nothing(self):
+        folder = self.enrolled()
+        gf.write(folder.path, "1.nod", " 1 \r\n")
+        # The turn program starts the lobby in its own place with the session
+        # in the environment, stamped with the process id they share.
+        now = time.localtime()
+        carried = ("start=%d;adjust=0;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=30;next=32" %
+                   (now.tm_hour * 60 + now.tm_min))
+        script = 'NOVADRIFT_SESSION="pid=$$;$CARRIED" exec "$0" "$@"'
+        # A terminal that never answers: a question would cost 4 s and show.
+        c = Caller(["/bin/sh", "-c", script, folder.nd1, folder.config], cwd=folder.path,
+                   env={"CARRIED": carried}, answer_dsr=False)
+        self.addCleanup(c.stop)
+        c.wait_text("Selection:", timeout=8)
+        self.assertNotIn(b"\x1b[6n", c.raw)
+        self.assertFalse(folder.exists("1.nod"))
 
 
 class LocalTest(unittest.TestCase):

@@ -144,6 +144,32 @@ class LocalConsoleTest(unittest.TestCase):
         p.wait_text("You said: [after the shell]")
 
 
+class ShortTerminalTest(unittest.TestCase):
+    """The sysop's terminal of 80 x 24, the usual default: the two status rows
+    are folded into its last row, and nothing scrolls the game away."""
+
+    def test_the_last_row_holds_the_caller_the_minutes_left_and_the_clock(self):
+        p = TmuxPane([DRIVER, "LOCAL"], rows=24)
+        self.addCleanup(p.stop)
+        p.wait_text("Say:")
+        p.wait_for(lambda: p.row(24).startswith("1 (LOCAL) SysOp"), what="the folded status row")
+        self.assertRegex(p.row(24), r"^1 \(LOCAL\) SysOp +Nova Drift test +HOME=Help +\d{3} \d\d:\d\d$")
+        self.assertEqual(60, p.row(24).index("HOME=Help") + 1)
+        self.assertEqual(NODE, colours(p.cell(24, 1)))
+        self.assertEqual(BAR, colours(p.cell(24, 40)))
+        self.assertEqual("    Nova Drift test screen", p.row(2))
+        # The legend shows the function keys; Home again brings the bar back.
+        clear_of_redraw()
+        p.keys("Home")
+        p.wait_for(lambda: p.row(24) == LEGEND_BOTTOM, what="the function keys")
+        p.keys("Home")
+        p.wait_for(lambda: p.row(24).startswith("1 (LOCAL) SysOp"), what="the status row again")
+        p.type("still here")
+        p.keys("Enter")
+        p.wait_text("You said: [still here]")
+        self.assertEqual("    Nova Drift test screen", p.row(2))
+
+
 class RemoteConsoleTest(unittest.TestCase):
     """A caller on a socket, the sysop on a terminal of the door's own."""
 
@@ -221,10 +247,11 @@ class RemoteConsoleTest(unittest.TestCase):
     def test_the_callers_bytes_for_sysop_keys_are_only_typing(self):
         c = self.start()
         top, bottom = c.sysop.row(24), c.sysop.row(25)
-        # Up, F10, F9, Home, F5, F1 as terminals send them, a PC's 0-and-scan-
-        # code pairs for Up and F10, and a lone Esc.
+        # Up, F10, F9, Home, F5, F1 as terminals send them (swallowed whole), a
+        # PC's 0-and-scan-code pairs for Up and F10 (a dropped NUL and a
+        # letter), and a lone Esc.
         c.send(b"\x1b[A\x1b[21~\x1b[20~\x1b[H\x1b[15~\x1bOP" + b"\x00H\x00D" + b"\x1b" + b"\r")
-        self.both_show(c, "You said: [[A[21~[20~[H[15~OPHD]")
+        self.both_show(c, "You said: [HD]")
         self.assertEqual(top[:69], c.sysop.row(24)[:69])
         self.assertEqual(bottom[:60], c.sysop.row(25)[:60])
         self.assertIn(minutes_left(c.sysop.row(25)), (minutes_left(bottom), minutes_left(bottom) - 1))

@@ -106,9 +106,10 @@ TEST_F(FleetSelectionTest, QOrAnEmptyAnswerLeavesTheList) {
 TEST_F(FleetSelectionTest, NumbersOutsideTheSlotsOrOfEmptySlotsAreInvalid) {
   turn.header().fleetsPerPlayer = 10;
   PutFleet(1, 2, 20, 0, Ships(2, 1));
-  // 11 and -5 end at their second key; 0 and the empty slot 4 need ENTER.
-  // "2." is 2, the fraction rounded away.
-  ASSERT_TRUE(SelectionReturns("11" "0\r" "-5" "4\r" "2." "Q"));
+  // 11 and -5 end at their second key (the ENTER after them goes with
+  // them); 0 and the empty slot 4 need ENTER. "2." is 2, the fraction
+  // rounded away.
+  ASSERT_TRUE(SelectionReturns("11\r" "0\r" "-5\r" "4\r" "2.\r" "Q"));
   EXPECT_EQ(4, TimesSent("Invalid fleet, please try again."));
   EXPECT_GE(SecondsPassed(), 4 * 2);  // shown about three seconds each
   EXPECT_EQ("Select a fleet operate (#,Q to Quit)", ListRow(22, "Invalid fleet").substr(0, 36));

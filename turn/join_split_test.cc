@@ -98,7 +98,7 @@ TEST_F(JoinTest, OnlyAnotherFleetAtTheSamePointJoins) {
 TEST_F(JoinTest, AFleetNumberOutsideTheSlotsIsAskedAgain) {
   PutFleet(1, 1, 30, 0, Ships(2, 1));
   PutFleet(1, 2, 30, 0, Ships(2, 2));
-  EXPECT_EQ(FleetNext::kFleetList, Join(1, "6\r" "\r" "-3" "\r" "2\r"));
+  EXPECT_EQ(FleetNext::kFleetList, Join(1, "6\r" "\r" "-3\r" "\r" "2\r"));
   EXPECT_EQ(2, TimesSent("Invalid Fleet, please try again."));
   EXPECT_EQ(3, turn.fleet(1, 1).ships[2]);
 }

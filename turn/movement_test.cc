@@ -127,7 +127,7 @@ TEST_F(MovementTest, ATimeOutAtTheDestinationSavesTheTurn) {
 
 TEST_F(MovementTest, ANeverDetectedPlanetCannotBeADestination) {
   turn.knowledge(1, 60) = game::KnowledgeRecord::kUnknown;
-  EXPECT_EQ(FleetNext::kFleetMenu, Move(0, "P" "60\r" "\r" "101" "\r" "50\r"));
+  EXPECT_EQ(FleetNext::kFleetMenu, Move(0, "P" "60\r" "\r" "101\r" "\r" "50\r"));
   EXPECT_EQ(1, TimesSent("Location not known, please try again."));
   EXPECT_EQ(1, TimesSent("Invalid Planet, please try again."));
   EXPECT_EQ(50, turn.fleet(1, 1).destination);

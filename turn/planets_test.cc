@@ -77,7 +77,7 @@ TEST_F(PlanetsTest, TechnologyMustRiseAndStayBelowOneHundred) {
   SetPlanet(1, 1, 20, 1, 10, 0);
   turn.credits = 50;
   // 10 and 100 are refused; 99 is accepted but costs 4905; then 11 for 21.
-  line.Type("Y1\rT10\r10099\r" "Y1\rT11\rY" "N");
+  line.Type("Y1\rT10\r100\r99\r" "Y1\rT11\rY" "N");
   ColonizedPlanets(turn);
   EXPECT_EQ(2, Shown("You can not lower Technology or raise it above 99."));
   EXPECT_EQ(1, Shown("Modification Costs: 4905."));

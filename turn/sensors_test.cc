@@ -253,7 +253,7 @@ TEST_F(SensorsTest, PlanetScanOfAPlanetNotKnownInFullNeedsRange) {
 
 TEST_F(SensorsTest, PlanetQuestionRefusesBadNumbersAndLeavesOnAnEmptyAnswer) {
   Operate(1, 10, 5);
-  line.Type("P" "101" "\r");
+  line.Type("P" "101\r" "\r");  // the ENTER after a full answer goes with it
   EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
   EXPECT_EQ("Invalid Planet #, please try again.", RowWith("Invalid Planet #, please try again."));
   EXPECT_EQ(0, TimesSent("Breakdown"));

@@ -1,0 +1,74 @@
+"""The caller's keys as the door takes them: the escape sequences of cursor
+and function keys never reach a prompt, and the rest of an over-long answer
+never reaches the next one."""
+
+import unittest
+
+from door_line_test import DriverTest
+from lobby_test import LobbyTest
+
+ESC = "\x1b"
+CURSOR_KEYS = [ESC + s for s in ("[A", "[B", "[C", "[D", "OA", "OB")]
+EDITING_KEYS = [ESC + s for s in ("[1~", "[2~", "[3~", "[4~", "[5~", "[6~", "[H", "[F")]
+FUNCTION_KEYS = [ESC + s for s in ("OP", "OQ", "OR", "OS", "[15~", "[17~", "[21~", "[23~", "[24~",
+                                   "[1;5A", "[15;2~")]
+
+
+class SocketKeysTest(DriverTest):
+    def test_keys_amid_text_leave_only_the_text(self):
+        c = self.start()
+        c.type("ab" + "".join(CURSOR_KEYS) + "cd" + "".join(EDITING_KEYS) + "ef" + "".join(FUNCTION_KEYS) +
+               "gh\r")
+        c.wait_text("You said: [abcdefgh]")
+        self.assertIsNotNone(c.find("Say: abcdefgh"), c.dump())
+
+    def test_a_backspace_after_a_sequence_still_erases(self):
+        c = self.start()
+        c.type("name" + ESC + "[D" + "\b\bmo\r")
+        c.wait_text("You said: [namo]")
+
+
+class PtyKeysTest(SocketKeysTest):
+    mode = "pty"
+
+
+class LobbyKeysTest(LobbyTest):
+    NAME = "The Grand Republic of Quasar Stars"
+
+    def assert_at_the_menu(self, c):
+        """A refused option answers with its message: the door is still at the
+        menu, and took nothing typed before as a choice."""
+        c.type("5")
+        self.wait_row(c, 20, "No games created yet.")
+        self.assertEqual("Nova Drift game status:", c.row(1))
+        self.assertIsNone(c.proc.poll())
+
+    def empire_name(self, folder):
+        return folder.read("user.nd")[20:40].decode("cp437")
+
+    def test_an_over_long_empire_name_keeps_its_first_twenty_characters(self):
+        folder = self.folder()
+        c = self.arrive(folder, self.NAME)
+        self.assert_at_the_menu(c)
+        self.assertEqual(self.NAME[:20], self.empire_name(folder))
+        c.type("\rq")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+
+    def test_the_rest_of_the_name_typed_after_the_field_ended_goes(self):
+        folder = self.folder()
+        # The field ends by itself; the rest comes when the menu is up.
+        c = self.arrive(folder, self.NAME[:20], enter="")
+        c.type(self.NAME[20:] + "\r")
+        self.assert_at_the_menu(c)
+        self.assertEqual(self.NAME[:20], self.empire_name(folder))
+
+    def test_cursor_and_function_keys_at_the_menu_do_nothing(self):
+        folder = self.folder()
+        c = self.arrive(folder, "Vega Dominion")
+        # Down, Home and F10 once read as B, 1 and 2 1.
+        c.type(ESC + "[B" + ESC + "[1~" + ESC + "[21~" + ESC + "OP")
+        self.assert_at_the_menu(c)
+
+
+if __name__ == "__main__":
+    unittest.main()
