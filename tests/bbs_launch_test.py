@@ -133,6 +133,18 @@ class ControllingTerminalTest(LaunchTest):
         self.assertEqual({}, wait_gone(folder.path))
 
 
+    def test_a_modem_that_is_the_controlling_terminal_is_the_callers(self):
+        folder = self.folder()
+        c = self.driver(folder, mode="serial-ctty")
+        self.assert_game_alone(c)
+        self.type_sysop_keys(c)
+        c.type("over the modem\r")
+        c.wait_text("You said: [over the modem]")
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assert_game_alone(c)
+
+
 class LobbyTest(LaunchTest):
     """nd1 in a game folder under the controlling-terminal launch."""
 

@@ -232,16 +232,24 @@ class Caller(Terminal):
                                          cwd=cwd, env=full_env, start_new_session=True)
             super().__init__(self.proc.stdout.fileno(), telnet=bool(telnet), rows=rows, answer_dsr=answer_dsr,
                              close=self._close_pipes, out_fd=self.proc.stdin.fileno())
-        elif mode == "serial":
+        elif mode in ("serial", "serial-ctty"):
             # A pseudo terminal stands in for the modem's serial device: the
-            # door opens it by its path as COM port 1.
+            # door opens it by its path as COM port 1. In "serial-ctty" the
+            # device is also the door's controlling terminal and standard
+            # input and output, as a board started on the modem's line by
+            # getty leaves it.
             master, slave = os.openpty()
             self.slave = slave
             self.modes_before = termios.tcgetattr(slave)
             argv = list(argv) + ["--serial", "--com1=" + os.ttyname(slave)]
             super().__init__(master, telnet=bool(telnet), rows=rows, answer_dsr=answer_dsr)
-            self.proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.PIPE, cwd=cwd, env=full_env, start_new_session=True)
+            if mode == "serial-ctty":
+                self.proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, cwd=cwd,
+                                             env=full_env, preexec_fn=lambda: os.login_tty(slave))
+            else:
+                self.proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.PIPE, cwd=cwd, env=full_env,
+                                             start_new_session=True)
         else:
             raise ValueError(mode)
 
