@@ -262,6 +262,8 @@ class Caller(Terminal):
         while time.monotonic() < deadline:
             code = self.proc.poll()
             if code is not None:
+                # What the door wrote last may still be on its way.
+                self.settle(0.1)
                 return code
             self.pump(0.05)
             if self.sysop:
