@@ -140,6 +140,8 @@ KeyResult HandleKey(InputCall& call, const std::string& key, bool local) {
     if (sysop_key_handler == nullptr) return KeyResult::kGoOn;
     int32_t before = SecondsOfDay();
     bool end_now = sysop_key_handler(key);
+    // The interruption's own inputs may have timed out; this answer has not.
+    s.inputTimedOut = 0;
     // A chat or a visit to the shell is the sysop's time, not the caller's:
     // the answer's time-out goes on from where it stood.
     call.start = (call.start + ElapsedSeconds(before, SecondsOfDay())) % 86400;
@@ -193,6 +195,8 @@ int AnswerValue(const std::string& answer) {
   if (value < -32768) return -32768;
   return static_cast<int>(value);
 }
+
+bool TimedOut() { return door_session.inputTimedOut == 1; }
 
 int32_t ElapsedSeconds(int32_t from, int32_t to) {
   int32_t elapsed = to - from;
@@ -249,6 +253,7 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
   DoorSession& s = door_session;
   if (s.console != nullptr) s.console->ShowCursor(true);
   s.inputText = "";
+  s.inputTimedOut = 0;
   int32_t start = SecondsOfDay();
   s.lastKeyTime = start;
   InputCall call{maxLength, echoForeground, echoBackground, autoEnter, echo, s.column, start, {}, 0};
@@ -280,6 +285,7 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
 
     if (timeoutSeconds != 0 && ElapsedSeconds(call.start, SecondsOfDay()) > limit) {
       s.inputText = "-1";
+      s.inputTimedOut = 1;
       return;
     }
     if (keys.remote < 0 && keys.local.empty()) WaitForInput(1000);

@@ -15,8 +15,10 @@
 //   full throws away what the caller types next, up to and including the
 //   next ENTER or a pause (see SpillGuard);
 // - `timeoutSeconds` non-zero: after that many seconds (its absolute value)
-//   the answer is "-1", returned at once without a new line; the time the
-//   sysop's keys take (a chat, the shell) does not count;
+//   the answer is "-1", returned at once without a new line, and
+//   `inputTimedOut` is 1 (0 after every other answer, a typed "-1"
+//   included); the time the sysop's keys take (a chat, the shell) does not
+//   count;
 // - `echo` 1 shows typed keys in `echoForeground` on `echoBackground`.
 // Lines longer than the screen wrap at the last blank (up to 20 times).
 // Never returns once the caller is gone, idle too long or out of time.
@@ -47,8 +49,13 @@ namespace door {
 // The numeric value of an answer typed at DoorInput: the number its leading
 // characters spell (leading blanks skipped), rounded to the nearest integer
 // with halves to the even neighbour, held in 16 bits; 0 when there is none.
-// The time-out answer "-1" reads as -1.
+// The time-out answer "-1" reads as -1, as a typed "-1" does: TimedOut()
+// tells the two apart.
 int AnswerValue(const std::string& answer);
+
+// True when the last DoorInput ended because its time-out passed, not
+// because the caller answered (whatever the answer was).
+bool TimedOut();
 
 // Seconds from `from` to `to` (both seconds of day); a call that spans
 // midnight adds a day to the difference.

@@ -199,9 +199,24 @@ TEST_F(InputTest, TheTwentyFirstWrapIsRefused) {
 TEST_F(InputTest, TimeOutAnswersMinusOneWithoutANewLine) {
   int64_t before = clock.MonotonicMs();
   EXPECT_EQ("-1", Ask(1, 1));
+  EXPECT_TRUE(TimedOut());
   EXPECT_EQ(5, door_session.row);
   EXPECT_GE(clock.MonotonicMs() - before, 181000);
   EXPECT_LE(clock.MonotonicMs() - before, 183000);
+}
+
+TEST_F(InputTest, ATypedMinusOneIsAnAnswerNotATimeOut) {
+  line.Type("-1\r");
+  EXPECT_EQ("-1", Ask(3, 1));
+  EXPECT_FALSE(TimedOut());
+  EXPECT_EQ(-1, AnswerValue(door_session.inputText));
+
+  EXPECT_EQ("-1", Ask(3, 1));  // nothing typed: the time-out
+  EXPECT_TRUE(TimedOut());
+
+  line.Type("-1\r");  // the next answer is typed again
+  Ask(3, 1);
+  EXPECT_FALSE(TimedOut());
 }
 
 TEST_F(InputTest, TimeOutWorksAcrossMidnight) {
@@ -286,12 +301,14 @@ TEST_F(InputTest, SysopKeysGoToTheHandler) {
   seen.clear();
   SetSysopKeyHandler([](const std::string& key) {
     seen += key;
+    door_session.inputTimedOut = 1;  // as a chat's own answer that timed out
     return key == "\x1b";
   });
   console.PushKey(std::string("\0\x48", 2));
   console.PushKey("\x1b");
   Ask(0, 0);
   SetSysopKeyHandler(nullptr);
+  EXPECT_FALSE(TimedOut());  // the caller's answer did not time out
   EXPECT_EQ(std::string("\0\x48\x1b", 3), seen);
   EXPECT_EQ(27, door_session.keyCode);
 }

@@ -40,6 +40,7 @@ struct DoorSession {
 
   // --- Input. ---
   std::string inputText;    // the answer of the last DoorInput
+  int inputTimedOut = 0;    // 1: the last DoorInput ended by its time-out ("-1")
   int keyCode = 0;          // last key as decoded by DoorKeyCode
   int32_t lastKeyTime = 0;  // seconds of day of the last key
   int keyTimeout = 0;       // inactivity limit in seconds (below 60: 300)

@@ -177,6 +177,7 @@ TEST_F(GalaxyConfigTest, ATargetBelowItsMinimumIsRefusedAndWipedOut) {
       {"2111" "3" "49\r" "\r" "50\r" "N", "Must be greater than ^50^.", 30, 50},
       {"2111" "4" "29\r" "\r" "30\r" "N", "Must be greater than ^30^.", 32, 30},
       {"2111" "4" "abc\r" "\r" "30\r" "N", "Must be greater than ^30^.", 32, 30},
+      {"2111" "1" "-1\r" "\r" "250\r" "N", "Must be greater than ^250^.", 33, 250},  // typed, no time-out
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -103,7 +103,7 @@ void LookUpCaller(Lobby& lobby) {
     do {
       DoorInput(20, 180, 15, 0, 1, "Enter the name of your Empire:", 14, 0, 23, 1, 1);
       empire = s.inputText;
-      if (AnswerValue(empire) == -1) QuitSequence();
+      if (TimedOut()) QuitSequence();
     } while (empire.empty() || empire == " ");
     game::Enrolment enrolment;
     Check(game::EnrolCaller(lobby.dir, key, empire, &enrolment), kPlaceCallerLookup);
@@ -266,7 +266,7 @@ void AskChoice(Lobby& lobby, const std::string& allowed) {
     DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
     const std::string& answer = door_session.inputText;
     if (answer.empty()) continue;
-    if (AnswerValue(answer) == -1) QuitSequence();
+    if (TimedOut()) QuitSequence();
     std::string key(1, static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0]))));
     if (allowed.find(key) == std::string::npos) continue;
     lobby.key = key;
@@ -280,7 +280,7 @@ std::string AskLine(int maxLength, const std::string& prompt, int row, int colum
     DoorInput(maxLength, 180, 15, 0, 1, prompt, 15, 0, row, column, 1);
     const std::string& answer = door_session.inputText;
     if (answer.empty()) continue;
-    if (AnswerValue(answer) == -1) QuitSequence();
+    if (TimedOut()) QuitSequence();
     return answer;
   }
 }

@@ -58,8 +58,10 @@ void AskChoice(Lobby& lobby, const std::string& allowed);
 // quit sequence.
 std::string AskLine(int maxLength, const std::string& prompt, int row, int column);
 
-// The numeric value of an answer (see door/input.h).
+// The numeric value of an answer, and whether the last answer was a
+// time-out rather than typed (see door/input.h).
 using door::AnswerValue;
+using door::TimedOut;
 
 // Back to the BBS with the goodbye lines.
 [[noreturn]] void QuitSequence();

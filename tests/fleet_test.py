@@ -330,21 +330,24 @@ class MovementTest(MovementFixture):
 
 
 class ManualMoveTest(MovementFixture):
-    def test_the_time_out_answer_at_the_x_change_saves_the_turn(self):
-        # Every time-out in fleet operations saves the turn and goes back to
-        # the lobby, the X change of a manual move included.
+    def test_a_typed_minus_one_at_the_x_change_moves_by_minus_one(self):
+        # -1 is a change like any other: the move goes on to Y and Z, and the
+        # turn goes on (only a real time-out ends it there).
         line = self.start()
         fp.choose_fleet(line, 2)
         line.key("3", "Enter type of Destination (")
         line.key("p", "Enter Destination:")
         line.key("\r", "Coordinate (ie...+5,-10):")
-        line.enter("-1", 3)
-        # (The Y question would print its label again; the lobby comes instead.)
-        seen = line.wait_any(["Enter the amount you desire to change your ", fp.LOBBY])
-        self.assertEqual(fp.LOBBY, seen)
-        fp.game_check(self.folder.path, 1)
-        fleets = fp.read_fleets(self.folder.path, 1, 2, self.per_player)
-        self.assertEqual((10, 10, 10), tuple(fleets[(1, 2)][k] for k in ("x", "y", "z")))
+        line.enter("-1", 3, "Coordinate (ie...+5,-10):")
+        line.settle()
+        self.assertEqual("Enter the amount you desire to change your Y Coordinate (ie...+5,-10):", line.row(21))
+        line.enter("0", 3, "Coordinate (ie...+5,-10):")
+        line.enter("-1", 3, fp.FLEET_MENU)
+        line.settle()
+        self.assertEqual(fp.fleet_line(2, (9, 10, 9), 13, "  ", fp.ships_of(de=1), 0, 10, 10, 14), line.row(4))
+        self.assert_fleet_menu(line, 2)
+        planets, fleets, known = self.finish(line)
+        self.assertEqual((9, 10, 9), tuple(fleets[(1, 2)][k] for k in ("x", "y", "z")))
 
 
 class JoinSplitTest(FleetScenario):

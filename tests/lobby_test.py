@@ -56,6 +56,26 @@ class LobbyTest(unittest.TestCase):
     def wait_row(self, c, row, text, timeout=5):
         c.wait_for(lambda: c.row(row) == text, timeout, "row %d to read %r (now %r)" % (row, text, c.row(row)))
 
+    def generate(self, c, keys="2111", victory="1", target="250", refused=None):
+        """Menu key 3 through the configuration screen; a `refused` target,
+        when given, is typed first and its refusal passed with ENTER."""
+        c.type("3")
+        c.wait_text("Nova Drift Galaxy Configuration")
+        for key in keys:
+            c.type(key)
+            time.sleep(0.05)
+        c.wait_text("Select the Victory Condition need to Win the game (1-4):")
+        c.type(victory)
+        c.wait_text("Enter")
+        if refused is not None:
+            c.type(refused + "\r")
+            self.wait_row(c, 20, "Must be greater than %s." % target)
+            c.type("\r")
+            self.wait_row(c, 20, "")
+        c.type(target + "\r")
+        c.wait_text("Do you wish to change any of your selections (Y/N)")
+        c.type("n")
+
 
 class ArrivalTest(LobbyTest):
     def test_new_caller_enrols_and_sees_the_status_screen(self):
@@ -179,19 +199,6 @@ class MenuTest(LobbyTest):
 
 
 class GalaxyTest(LobbyTest):
-    def generate(self, c, keys="2111", victory="1", target="250"):
-        c.type("3")
-        c.wait_text("Nova Drift Galaxy Configuration")
-        for key in keys:
-            c.type(key)
-            time.sleep(0.05)
-        c.wait_text("Select the Victory Condition need to Win the game (1-4):")
-        c.type(victory)
-        c.wait_text("Enter")
-        c.type(target + "\r")
-        c.wait_text("Do you wish to change any of your selections (Y/N)")
-        c.type("n")
-
     def test_two_player_galaxy_is_generated_and_handed_to_the_turn(self):
         folder = self.folder()
         c = self.arrive(folder, "Vega Dominion")
@@ -247,6 +254,24 @@ class GalaxyTest(LobbyTest):
         header = gf.read(folder.path, "1.gax").split("\r\n")
         self.assertEqual("Orion League", header[10].rstrip())
         self.assertEqual(gf.games_text([(1, 2, 2)]), gf.read(folder.path, "games.nd"))
+
+
+class TypedMinusOneTest(LobbyTest):
+    """-1 typed at a line prompt is an answer like any other; only a prompt
+    left unanswered ends the lobby."""
+
+    def test_an_empire_named_minus_one_is_enrolled(self):
+        folder = self.folder()
+        c = self.arrive(folder, "-1")
+        self.assertEqual("Nova Drift game status:", c.row(1))
+        self.assertEqual(b"Ann Caller          -1                  ", folder.read("user.nd")[:40])
+
+    def test_a_target_of_minus_one_is_refused_and_asked_again(self):
+        folder = self.folder()
+        c = self.arrive(folder, "Vega Dominion")
+        self.generate(c, refused="-1")
+        c.wait_exit(timeout=15)
+        self.assertTrue(folder.exists("nd2.ran"), c.dump())
 
 
 class ScoreTest(LobbyTest):

@@ -73,7 +73,7 @@ const std::string& AskFleetNumberOrEnd(Turn& turn, int maxLength, const std::str
                                        int row, int column) {
   DoorInput(maxLength, 180, 15, 0, 1, prompt, promptColour, 0, row, column, 1);
   const std::string& answer = door_session.inputText;
-  if (AnswerValue(answer) == -1) SaveAndReturn(turn);
+  if (TimedOut()) SaveAndReturn(turn);
   return answer;
 }
 

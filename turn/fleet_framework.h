@@ -17,7 +17,8 @@ void TakeOperatingFleet(Turn& turn);
 // A number question of the fleet screens: at most `maxLength` keys, ended
 // by the last key or ENTER, 180 seconds to answer, echoed in bright white;
 // `prompt` in `promptColour` on black at (`row`, `column`). Returns the
-// answer; a time-out (an answer of -1) ends the turn through SaveAndReturn.
+// answer; a time-out ends the turn through SaveAndReturn, while a typed
+// "-1" is returned like any other number.
 const std::string& AskFleetNumberOrEnd(Turn& turn, int maxLength, const std::string& prompt, int promptColour,
                                        int row, int column);
 

@@ -52,8 +52,8 @@ int AskShipsToMove(Turn& turn, int type) {
                              (have == 0 ? std::string("0):") : "0 -" + game::NumberText(have) + "):");
   for (;;) {
     DoorInput(3, 180, 14, 0, 0, prompt, 15, 0, 21, 1, 1);
+    if (TimedOut()) SaveAndReturn(turn);
     const int count = AnswerValue(door_session.inputText);  // empty: none
-    if (count == -1) SaveAndReturn(turn);
     if (count >= 0 && count <= have) {
       PrintAt(Blanks(67), 21, 1);
       return count;

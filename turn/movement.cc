@@ -35,8 +35,9 @@ void ShowUntilEnter(const std::string& message, int row, int blanks) {
   PrintAt(Blanks(blanks), row);
 }
 
-// The change of one coordinate, asked until it is within `left`. A time-out
-// ends the turn, at the X question as at the others.
+// The change of one coordinate, asked until it is within `left`; a typed
+// -1 is a change like any other. A time-out ends the turn, at the X
+// question as at the others.
 int AskChange(Turn& turn, char axis, int row, int left) {
   std::string label = "Enter the amount you desire to change your @";
   label += axis;

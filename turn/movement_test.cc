@@ -175,6 +175,13 @@ TEST_F(MovementTest, AChangeBeyondTheMovementLeftIsAskedAgain) {
   EXPECT_EQ(14, MoveUsed(1));
 }
 
+TEST_F(MovementTest, ATypedMinusOneIsAChangeOfMinusOne) {
+  EXPECT_EQ(FleetNext::kFleetList, Move(2, "P\r" "-1\r" "-1\r" "-1\r"));
+  EXPECT_FALSE(WentBackToLobby());
+  EXPECT_EQ("9,9,9", Position(1, 1));
+  EXPECT_EQ(3, MoveUsed(1));
+}
+
 TEST_F(MovementTest, ATimeOutAtAnyChangeEndsTheTurn) {
   for (const char* keys : {"P\r", "P\r" "1\r", "P\r" "1\r" "1\r"}) {
     host.execs.clear();

@@ -69,9 +69,8 @@ std::optional<int> ReadNumber(Turn& turn) {
   DoorInput(3, 180, 15, 0, 1, "", 0, 0, kPromptRow, 10, 0);
   const std::string& answer = door_session.inputText;
   if (answer.empty()) return std::nullopt;
-  int value = AnswerValue(answer);
-  if (value == -1) SaveAndReturn(turn);
-  return value;
+  if (TimedOut()) SaveAndReturn(turn);
+  return AnswerValue(answer);
 }
 
 // Asks whether to modify a planet and which; 0 means back to the menu.

@@ -164,7 +164,7 @@ char AskChoice(Turn& turn, const std::string& allowed, int* value) {
     DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
     const std::string& answer = door_session.inputText;
     if (answer.empty()) continue;
-    if (AnswerValue(answer) == -1) SaveAndReturn(turn);
+    if (TimedOut()) SaveAndReturn(turn);
     char key = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
     if (allowed.find(key) == std::string::npos) continue;
     if (value != nullptr) *value = AnswerValue(answer);

@@ -78,8 +78,10 @@ void SetCurrentColumn(int column);
 // letter). A time-out ends the turn through SaveAndReturn.
 char AskChoice(Turn& turn, const std::string& allowed, int* value = nullptr);
 
-// The numeric value of an answer (see door/input.h).
+// The numeric value of an answer, and whether the last answer was a
+// time-out rather than typed (see door/input.h).
 using door::AnswerValue;
+using door::TimedOut;
 
 // Saves the whole game and starts nd1 in place of nd2. Never returns.
 [[noreturn]] void SaveAndReturn(Turn& turn);
