@@ -60,6 +60,30 @@ TEST_F(DropWriteTest, RoundTripsOfEveryTextFormat) {
   }
 }
 
+// The caller's name goes back as the BBS wrote it: not cut, not padded.
+TEST_F(DropWriteTest, TheCallersNameComesBackAsWritten) {
+  struct Case {
+    std::string fixture;
+    size_t nameLine;
+  } cases[] = {
+      {"DOOR.SYS", 10}, {"CALLINFO.BBS", 1}, {"SFDOORS.DAT", 2}, {"USERINFO.DAT", 1}, {"TRIBBS.SYS", 2},
+  };
+  Place("USERINFO-DOOR.SYS", "DOOR.SYS");  // read before USERINFO.DAT
+  for (const Case& c : cases) {
+    for (const std::string name : {"Bartholomew Quentin Fairfax", "Al Short"}) {
+      session = DoorSession{};
+      std::vector<std::string> lines = CrLfLines(ReadBytes(TestDataPath(c.fixture)));
+      lines[c.nameLine - 1] = name;
+      std::string text;
+      for (const std::string& line : lines) text += line + "\r\n";
+      PlaceText(c.fixture, text);
+      ASSERT_TRUE(Read(c.fixture).ok()) << c.fixture;
+      ASSERT_EQ(WriteResult::kWritten, WriteBack().outcome) << c.fixture;
+      EXPECT_EQ(name, CrLfLines(ReadBytes(dir / c.fixture))[c.nameLine - 1]) << c.fixture;
+    }
+  }
+}
+
 TEST_F(DropWriteTest, UserinfoRoundTripLeavesTheDoorSysBesideItAlone) {
   Place("USERINFO-DOOR.SYS", "DOOR.SYS");
   std::string written = RoundTrip("USERINFO.DAT", "USERINFO.DAT");

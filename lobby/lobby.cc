@@ -89,6 +89,9 @@ void Arrive(Lobby& lobby) {
 }
 
 // Finds the caller in "user.nd", or enrols a new one with an empire name.
+// The registry knows the caller by the name cut or padded to 20; the
+// session keeps the name as the BBS wrote it, for the status bar and the
+// drop file that goes back to the BBS.
 void LookUpCaller(Lobby& lobby) {
   DoorSession& s = door_session;
   std::string key = game::CallerKey(s.userName);
@@ -117,7 +120,6 @@ void LookUpCaller(Lobby& lobby) {
     QuitSequence();
   }
   lobby.userRecordNo = search.recordNo;
-  s.userName = key;
 }
 
 // Whether the caller may play a turn in `game_no` now (slot `player`).

@@ -7,7 +7,7 @@ import time
 import unittest
 
 from caller import Caller, LocalSession, program
-from door_folder import DoorFolder, door_sys_lines
+from door_folder import DoorFolder, callinfo_lines, door_sys_lines, read_lines
 import galaxy_fixture as gf
 
 ND1 = program("nd1")
@@ -272,6 +272,24 @@ class TypedMinusOneTest(LobbyTest):
         self.generate(c, refused="-1")
         c.wait_exit(timeout=15)
         self.assertTrue(folder.exists("nd2.ran"), c.dump())
+
+
+class CallerNameTest(LobbyTest):
+    """The registry knows a caller by the first 20 characters of the name;
+    the drop file goes back to the BBS with the name as the BBS wrote it."""
+
+    def test_the_drop_file_keeps_the_name_as_written(self):
+        formats = (("DOOR.SYS", door_sys_lines, 10), ("CALLINFO.BBS", callinfo_lines, 1))
+        for drop_name, lines, name_line in formats:
+            for name in ("Bartholomew Quentin Fairfax", "Al Short"):
+                with self.subTest(drop=drop_name, name=name):
+                    folder = self.folder(drop_name=drop_name, drop_lines=lines(name=name))
+                    c = self.arrive(folder, "Vega Dominion")
+                    c.type("q")
+                    self.assertEqual(0, c.wait_exit(timeout=8))
+                    self.assertEqual(name, read_lines(folder.drop_path)[name_line - 1])
+                    self.assertEqual(name[:20].ljust(20).encode(), folder.read("user.nd")[:20])
+                    c.stop()
 
 
 class ScoreTest(LobbyTest):
