@@ -421,6 +421,29 @@ def fleet_menu_key(line, key, until):
     line.key(key, until)
 
 
+def scan(line, kind, number, until=FLEET_MENU):
+    """Fleet menu key 2: scans planet `number` (`kind` "p") or fleet
+    `number` of player `kind` (a digit)."""
+    line.key("2", "Select type of object to Scan:  Planets or Fleets (")
+    if kind == "p":
+        line.key("p", "Enter Planet to Scan: ")
+        line.enter(str(number), 3, until)
+    else:
+        line.key("f", "Player #: ")
+        line.key(kind, "Fleet #: ")
+        line.enter(str(number), 2, until)
+    line.settle()
+
+
+def attack_fleet(line, player, fleet, until="to abort."):
+    """Fleet menu key 6 at fleet `fleet` of `player`, up to the war screen."""
+    line.key("6", "Select object you wish to attack (")
+    line.key("f", "Player # : ")
+    line.key(str(player), "Fleet # : ")
+    line.enter(str(fleet), 2, until)
+    line.settle()
+
+
 def end_turn(line, first="q"):
     """From the fleet menu or the operations menu: Q until the turn is
     saved and the lobby is back, Y to every warning. From the fleet list's

@@ -16,20 +16,21 @@ DE3 = fp.ships_of(de=2, es=1)
 class FleetScenario(unittest.TestCase):
     PER_PLAYER = 3
 
-    def game(self, planets, fleets, knowledge, per_player=None):
-        """Game 1: Vega Dominion (Ann Caller, slot 1) and Orion League, one
-        turn played each on an earlier day; 100 planets, the ones not given
-        far off at (90, 90, 90). Day 2 has begun, so the turn brings no
-        neutral growth: the planets stand as written."""
+    def game(self, planets, fleets, knowledge, per_player=None, empires=("Vega Dominion", "Orion League")):
+        """Game 1: Vega Dominion (Ann Caller, slot 1) and Orion League (or
+        the `empires` given), one turn played each on an earlier day; 100
+        planets, the ones not given far off at (90, 90, 90). Day 2 has
+        begun, so the turn brings no neutral growth: the planets stand as
+        written."""
         folder = DoorFolder(seed=True)
         self.addCleanup(folder.cleanup)
         self.per_player = per_player or self.PER_PLAYER
         header = gf.header_text(2, 100, self.per_player, 100, 2, 1, 9999, "01-01-2020",
-                                [("Vega Dominion", 1), ("Orion League", 1)])
+                                [(empires[0], 1), (empires[1], 1)])
         fp.write_game(folder.path, 1, header, planets, fleets, self.per_player, 2, 100, knowledge)
         gf.write(folder.path, "games.nd", gf.games_text([(1, 2, 2)]))
-        gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [(1, 1)]),
-                                       ("Bob Second", "Orion League", [(1, 2)])])
+        gf.write_callers(folder.path, [("Ann Caller", empires[0], [(1, 1)]),
+                                       ("Bob Second", empires[1], [(1, 2)])])
         self.folder = folder
         return folder
 
@@ -206,6 +207,56 @@ class SensorTest(FleetScenario):
         self.assertEqual([0] * 100, [known[(2, n)] for n in range(1, 101)])
         self.assertEqual((10, 10, 10, 10, 12), tuple(fleets[(1, 1)][k] for k in ("x", "y", "z", "sensor", "move")))
 
+
+
+class MarkedNameTest(FleetScenario):
+    """Empire names holding the colour markup characters show them as typed,
+    in the colour the screen gives a name, and colour nothing after them."""
+    RED, BLUE = "{Red} ^Star^", "~Blue~ @Moon@"
+    WHITE, BLUE_INK, YELLOW = ("white", True), ("blue", True), ("brown", True)
+
+    def setUp(self):
+        planets = [
+            gf.planet_record(5, 5, 5, 10, 1, 20, 1, 0),     # 1 home
+            gf.planet_record(12, 14, 8, 7, 12, 9, 2, 30),   # 2 the other empire's, known
+        ]
+        fleets = {
+            (1, 1): fp.fleet(10, 10, 10, DE3, 10),
+            (2, 1): fp.fleet(11, 9, 10, fp.ships_of(bc=4), 15),
+        }
+        self.game(planets, fleets, {(1, 1): 2, (1, 2): 2}, empires=(self.RED, self.BLUE))
+
+    def ink(self, line, row, text):
+        """The colours (foreground, bold) of the cells where `text` shows on
+        row `row` (the last time it shows there)."""
+        col = line.row(row).rfind(text) + 1
+        self.assertGreater(col, 0, "%r on row %d\n%s" % (text, row, line.dump()))
+        return {(cell.fg, cell.bold) for cell in (line.c.cell(row, c) for c in range(col, col + len(text)))}
+
+    def test_names_show_their_markup_characters(self):
+        line = self.start()
+        self.assertEqual("Fleet Selection for Game # 1  Turn # 2  {Red} ^Star^...Player #: 1", line.row(1))
+        self.assertEqual({self.WHITE}, self.ink(line, 1, self.RED + "...Player #: 1"))
+        fp.choose_fleet(line, 1)
+
+        # A fleet scan names the fleet's owner.
+        fp.scan(line, "2", 1)
+        self.assertEqual("Fleet's owner: ~Blue~ @Moon@, Player #: 2", line.row(3))
+        self.assertEqual({self.BLUE_INK}, self.ink(line, 3, self.BLUE))
+        self.assertEqual({self.WHITE}, self.ink(line, 3, ", Player #:"))
+        self.assertEqual({self.BLUE_INK}, self.ink(line, 3, "2"))
+
+        # So does a planet's breakdown.
+        fp.scan(line, "p", 2)
+        self.assertEqual("Colonized by: ~Blue~ @Moon@", line.row(3))
+        self.assertEqual({self.YELLOW}, self.ink(line, 3, "Colonized by"))
+        self.assertEqual({self.WHITE}, self.ink(line, 3, self.BLUE))
+
+        # And the attack on a fleet.
+        fp.attack_fleet(line, 2, 1)
+        self.assertEqual("Fleet's owner: ~Blue~ @Moon@ Player # 2", line.row(2))
+        self.assertEqual({self.BLUE_INK}, self.ink(line, 2, self.BLUE))
+        self.assertEqual({self.WHITE}, self.ink(line, 2, " Player #"))
 
 
 class MovementFixture(FleetScenario):

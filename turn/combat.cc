@@ -221,9 +221,8 @@ void ShowTargetFleet(Turn& turn, int player, int f) {
   const game::FleetRecord& target = turn.fleet(player, f);
   ClearScreen();
   PrintAt("Attack Fleet using Fleet-" + game::NumberText(turn.fleetOps.operatingFleet) + TitleEnd(turn), 1, 1);
-  PrintAt("Fleet's owner: ~" + turn.header().empireName[static_cast<size_t>(player)] + "~ Player #~" +
-              game::NumberText(player) + "~",
-          2, 1);
+  PrintWithName("Fleet's owner: ", turn.header().empireName[static_cast<size_t>(player)], kOwnerColour,
+                " Player #~" + game::NumberText(player) + "~", 2, 1);
   PrintAt("  {Ex   Sc   De   Es   Cl   Bc   Dn{    `Tec`  |Des|", 3, 1);
   std::string counts = "{";
   for (int ships : target.ships) counts += RightText(ships, 4) + " ";

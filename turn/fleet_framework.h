@@ -10,6 +10,10 @@
 
 namespace turn {
 
+// The colour of a fleet owner's name on the scan and attack screens:
+// bright blue, the colour of the "~" markup span.
+inline constexpr int kOwnerColour = 9;
+
 // Takes the working copy of the operating fleet (record, moveUsed,
 // shotsFired) from the tables; the other half of StoreOperatingFleet.
 void TakeOperatingFleet(Turn& turn);

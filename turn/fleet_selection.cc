@@ -27,11 +27,11 @@ int& FleetSeen(Turn& turn, int player, int f) {
   return turn.game->fleetSeen[static_cast<size_t>(player)][static_cast<size_t>(f)];
 }
 
-std::string FleetListTitle(Turn& turn) {
+void PrintFleetListTitle(Turn& turn) {
   const game::GameHeader& h = turn.header();
   const size_t me = static_cast<size_t>(turn.playerNo);
-  return "Fleet Selection for Game #" + turn.gameText + "  Turn #" + game::NumberText(h.turnsPlayed[me]) + "  " +
-         h.empireName[me] + "...Player #:" + game::NumberText(turn.playerNo);
+  PrintWithName("Fleet Selection for Game #" + turn.gameText + "  Turn #" + game::NumberText(h.turnsPlayed[me]) + "  ",
+                h.empireName[me], 15, "...Player #:" + game::NumberText(turn.playerNo), 1, 1);
 }
 
 // Lists fleet `f` on `row` when it holds a fleet; false for a slot the list
@@ -57,7 +57,7 @@ int ListFleets(Turn& turn) {
   turn.movementLeft = 0;
   int black = 0;
   DoorClearScreen(black);
-  PrintAt(FleetListTitle(turn), 1, 1);
+  PrintFleetListTitle(turn);
   PrintAt(" #    {x    y    z{  |mleft| ^f^   @ex   sc   de   es   cl   bc   dn@  `des`  ~tec~ {sen{ |mov|", 2);
   int listed = 0;
   for (int f = 1; f <= turn.header().fleetsPerPlayer; ++f) {

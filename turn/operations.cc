@@ -112,7 +112,8 @@ void PlanetBreakdown(Turn& turn, int n) {
   PrintAt(facts, ++row);
   turn.knowledge(turn.playerNo, n) = game::KnowledgeRecord::kKnownInFull;
   if (planet.owner > 0 && planet.owner <= game::kMaxPlayers) {
-    PrintAt("{Colonized by{: " + turn.header().empireName[static_cast<size_t>(planet.owner)], ++row);
+    PrintWithName("{Colonized by{: ", turn.header().empireName[static_cast<size_t>(planet.owner)], 15, "", ++row,
+                  CurrentColumn());
   }
 }
 

@@ -322,9 +322,8 @@ FleetNext PlanetSweep(Turn& turn) {
 
 FleetNext FleetScanResult(Turn& turn, int player, int fleet) {
   const game::FleetRecord& scanned = turn.fleet(player, fleet);
-  PrintAt("Fleet's owner: ~" + turn.game->header.empireName[static_cast<size_t>(player)] + "~, Player #:~" +
-              game::NumberText(player) + "~",
-          3, 1);
+  PrintWithName("Fleet's owner: ", turn.game->header.empireName[static_cast<size_t>(player)], kOwnerColour,
+                ", Player #:~" + game::NumberText(player) + "~", 3, 1);
   PrintAt("   {Ex   Sc   De   Es   Cl   Bc   Dn{     `Tec`    |Des|", 4);
   PrintAt(ShipsRow(scanned), 5);
   const Point at = PositionOf(scanned);

@@ -147,6 +147,13 @@ void PrintAt(const std::string& text, int row, int column) {
 
 void PrintAt(const std::string& text, int row) { PrintAt(text, row, print_column); }
 
+void PrintWithName(const std::string& before, const std::string& name, int nameColour, const std::string& after,
+                   int row, int column) {
+  PrintAt(before, row, column);
+  DoorPrint(name, nameColour, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  if (!after.empty()) DoorPrint(after, 15, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+}
+
 void PrintAt(const std::string& text) { PrintAt(text, print_row, print_column); }
 
 void PrintCentred(const std::string& text, int row) {

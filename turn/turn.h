@@ -66,6 +66,12 @@ void PrintAt(const std::string& text, int row);
 void PrintAt(const std::string& text);
 // The same, centred on `row`.
 void PrintCentred(const std::string& text, int row);
+// PrintAt of `before` at (`row`, `column`), then `name` right behind it as
+// plain text in `nameColour` on black, then `after` with markup. A name a
+// player typed may hold markup characters; printed so, it never colours
+// anyone's screen.
+void PrintWithName(const std::string& before, const std::string& name, int nameColour, const std::string& after,
+                   int row, int column);
 // The current row and column of PrintAt.
 int CurrentRow();
 int CurrentColumn();
