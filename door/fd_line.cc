@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "door/tty_restore.h"
@@ -35,7 +36,8 @@ std::unique_ptr<FdLine> FdLine::Serial(const std::string& path, LineSettings set
     close(fd);
     return nullptr;
   }
-  // Back to blocking writes; reads never block because they follow a poll.
+  // Back to blocking; reads follow a poll and writes are made non-blocking
+  // one by one.
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   auto line = std::unique_ptr<FdLine>(new FdLine(Kind::kSerial, fd, fd, settings));
   line->owns_fd_ = true;
@@ -48,7 +50,8 @@ FdLine::FdLine(Kind kind, int in_fd, int out_fd, LineSettings settings)
       out_fd_(out_fd),
       input_(settings.telnet),
       output_(settings.telnet, settings.utf8),
-      telnet_(settings.telnet) {}
+      telnet_(settings.telnet),
+      write_stall_limit_ms_(settings.writeStallLimitMs) {}
 
 FdLine::~FdLine() {
   Close();
@@ -84,7 +87,8 @@ void FdLine::Close() {
   if (!open_) return;
   open_ = false;
   if (raw_) {
-    tcdrain(out_fd_);
+    // A line that took no byte for a minute would not drain either.
+    if (!lost_) tcdrain(out_fd_);
     RestoreTerminal(in_fd_);
     raw_ = false;
   }
@@ -148,18 +152,48 @@ void FdLine::SetDtr(bool on) {
 
 void FdLine::Send(std::string_view bytes) { WriteAll(output_.Apply(bytes)); }
 
+ssize_t FdLine::WriteSome(std::string_view bytes) {
+  if (kind_ == Kind::kSocket) return send(out_fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  // Non-blocking for this write only: the descriptor may be shared with the
+  // BBS, and the programs the door starts get it as it was.
+  int flags = fcntl(out_fd_, F_GETFL);
+  bool toggled = flags >= 0 && !(flags & O_NONBLOCK) && fcntl(out_fd_, F_SETFL, flags | O_NONBLOCK) == 0;
+  ssize_t put = write(out_fd_, bytes.data(), bytes.size());
+  int saved = errno;
+  if (toggled) fcntl(out_fd_, F_SETFL, flags);
+  errno = saved;
+  return put;
+}
+
 void FdLine::WriteAll(std::string_view bytes) {
+  // A line that says it has room and then takes nothing is asked again
+  // after this pause, never in a busy loop.
+  constexpr int kRetryMs = 10;
+  int stalled_ms = 0;  // waited for room since the last byte went out
+  bool said_ready = false;
   while (!bytes.empty() && !lost_) {
-    ssize_t put = kind_ == Kind::kSocket ? send(out_fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL)
-                                         : write(out_fd_, bytes.data(), bytes.size());
+    ssize_t put = WriteSome(bytes);
     if (put > 0) {
       bytes.remove_prefix(static_cast<size_t>(put));
+      stalled_ms = 0;
+      said_ready = false;
     } else if (put < 0 && errno == EINTR) {
       continue;
     } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Somebody left the descriptor non-blocking: wait until it drains.
-      struct pollfd p {out_fd_, POLLOUT, 0};
-      poll(&p, 1, 1000);
+      int wait_ms = write_stall_limit_ms_ - stalled_ms;
+      if (wait_ms <= 0) {
+        lost_ = true;  // connected, but not reading: gone all the same
+      } else if (said_ready) {
+        wait_ms = std::min(wait_ms, kRetryMs);
+        poll(nullptr, 0, wait_ms);
+        stalled_ms += wait_ms;
+        said_ready = false;
+      } else {
+        struct pollfd p {out_fd_, POLLOUT, 0};
+        int ready = poll(&p, 1, wait_ms);
+        if (ready == 0) stalled_ms += wait_ms;
+        said_ready = ready > 0;
+      }
     } else {
       lost_ = true;  // EPIPE, ECONNRESET, EIO: the caller is gone
     }

@@ -4,6 +4,8 @@
 #ifndef NOVADRIFT_DOOR_FD_LINE_H_
 #define NOVADRIFT_DOOR_FD_LINE_H_
 
+#include <sys/types.h>
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -13,9 +15,16 @@
 
 namespace door {
 
+// How long a write may find no room on the line before the caller counts
+// as gone: a client that stays connected but stops reading must not hold
+// the door, and the game it is playing, for ever.
+inline constexpr int kWriteStallLimitMs = 60 * 1000;
+
 struct LineSettings {
   bool telnet = false;  // the peer speaks telnet: take its commands out
   bool utf8 = false;    // the caller's terminal wants UTF-8, not CP437
+  // Tests shorten it; nothing on the command line or in a file sets it.
+  int writeStallLimitMs = kWriteStallLimitMs;
 };
 
 class FdLine : public Line {
@@ -54,7 +63,11 @@ class FdLine : public Line {
 
   // Moves whatever the descriptor holds into `keys_` without blocking.
   void Fill();
+  // Writes every byte, waiting for room on the line as long as the line
+  // takes some; `writeStallLimitMs` without room marks the carrier lost.
   void WriteAll(std::string_view bytes);
+  // One write that never blocks: the bytes written, or -1 with errno.
+  ssize_t WriteSome(std::string_view bytes);
 
   Kind kind_;
   int in_fd_;
@@ -66,6 +79,7 @@ class FdLine : public Line {
   InputFilter input_;
   OutputFilter output_;
   bool telnet_;
+  int write_stall_limit_ms_;
   std::deque<char> keys_;
 };
 
