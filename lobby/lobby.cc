@@ -112,6 +112,7 @@ void LookUpCaller(Lobby& lobby) {
     }
   }
   if (search.recordNo == 0) {
+    ClearRow(22);
     PrintAt("This game is @full@, ask your ^Sysop^ to start another.", 22, 1);
     DoorPause();
     QuitSequence();
@@ -205,12 +206,6 @@ std::string Refusal(const Lobby& lobby) {
   return message;
 }
 
-void Refuse(const std::string& message, int blanks) {
-  PrintAt(message, 20, 1);
-  DoorPause();
-  PrintAt(Blanks(blanks), 20, 1);
-}
-
 Next Instructions() {
   int black = 0;
   DoorClearScreen(black);
@@ -221,11 +216,12 @@ Next Instructions() {
 
 // One menu choice, carried out. Returns where the caller goes next.
 Next Choose(Lobby& lobby) {
+  ClearRow(22);
   PrintAt("Selection: ", 22, 1);
   AskChoice(lobby, "12345Q");
   std::string refusal = Refusal(lobby);
   if (!refusal.empty()) {
-    Refuse(refusal, 53);
+    Tell(refusal, 20);
     return Next::kSelectionPrompt;
   }
   switch (lobby.key[0]) {
@@ -242,7 +238,7 @@ Next Choose(Lobby& lobby) {
       return JoinGameInProgress(lobby);
     case '5':
       if (lobby.games.gameCount == 0) {
-        Refuse("No games created yet.", 24);
+        Tell("No games created yet.", 20);
         return Next::kSelectionPrompt;
       }
       return ViewScore(lobby);
@@ -261,6 +257,15 @@ void PrintAt(const std::string& text, int row, int column) {
 
 void PrintAt(const std::string& text) { PrintAt(text, print_row, print_column); }
 
+void ClearRow(int row) { DoorClearToEol(row, 1, 0); }
+
+void Tell(const std::string& message, int row) {
+  ClearRow(row);
+  PrintAt(message, row, 1);
+  DoorPause();
+  ClearRow(row);
+}
+
 void AskChoice(Lobby& lobby, const std::string& allowed) {
   for (;;) {
     DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
@@ -277,6 +282,7 @@ void AskChoice(Lobby& lobby, const std::string& allowed) {
 
 std::string AskLine(int maxLength, const std::string& prompt, int row, int column) {
   for (;;) {
+    DoorClearToEol(row, column, 0);
     DoorInput(maxLength, 180, 15, 0, 1, prompt, 15, 0, row, column, 1);
     const std::string& answer = door_session.inputText;
     if (answer.empty()) continue;

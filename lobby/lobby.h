@@ -47,6 +47,13 @@ enum class Next {
 void PrintAt(const std::string& text, int row, int column);
 void PrintAt(const std::string& text);
 
+// Clears row `row` from column 1 to its end.
+void ClearRow(int row);
+
+// `message` alone on row `row`, the press-ENTER stop, and the row cleared
+// again.
+void Tell(const std::string& message, int row);
+
 // Waits for one key out of `allowed` (upper-case letters and digits; a
 // lower-case key counts as its capital). Keys outside it are ignored
 // silently. Sets `key` and `selection`. A time-out ends the lobby through

@@ -142,6 +142,8 @@ class ArrivalTest(LobbyTest):
         c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
         c.type("n")
         c.wait_text("This game is full, ask your Sysop to start another.")
+        # The message takes the hints question's row whole.
+        self.assertEqual("This game is full, ask your Sysop to start another.", c.row(22).strip())
         c.type("\r")
         self.assertEqual(0, c.wait_exit(timeout=8))
 
@@ -176,6 +178,34 @@ class MenuTest(LobbyTest):
         c.wait_text("Press (ENTER) to Continue")
         c.type("\r")
         c.wait_text("Nova Drift game status:")
+
+
+class PromptRowTest(LobbyTest):
+    """Row 22 takes the prompts and the messages in turn: each leaves none of
+    the text before it."""
+
+    def test_messages_and_prompts_replace_row_22_whole(self):
+        folder = self.folder()
+        today = time.strftime("%m-%d-%Y")
+        players = lambda turns: [("Vega Dominion", turns[0]), ("Orion League", turns[1])]
+        # Game 1: the caller is a turn ahead and played today; game 2 is open to him.
+        for n, turns in ((1, (3, 2)), (2, (2, 2))):
+            gf.write_game(folder.path, n, gf.header_text(2, 100, 3, 100, 3, 1, 250, today, players(turns)),
+                          [], {}, 3, 2, 100)
+        gf.write(folder.path, "games.nd", gf.games_text([(1, 2, 2), (1, 2, 2)]))
+        gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [(1, 1), (2, 1)])])
+        c = self.arrive(folder)
+        c.wait_text("You may play games:  2")
+        c.type("2")
+        self.wait_row(c, 22, "Enter game # to play:")
+        c.type("1\r")
+        self.wait_row(c, 22, "It is not your turn in that game yet, please select another option.")
+        c.type("\r")
+        self.wait_row(c, 22, "Enter game # to play:")
+        c.type("0\r")
+        self.wait_row(c, 22, "Selection:")
+        c.type("q")
+        self.assertEqual(0, c.wait_exit(timeout=8))
 
 
 class GalaxyTest(LobbyTest):
