@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <string>
+
+#include <unistd.h>
 
 #include "door/banner.h"
 #include "door/clock.h"
 #include "door/console.h"
+#include "door/display.h"
 #include "door/error_log.h"
 #include "door/host.h"
 #include "door/line.h"
@@ -38,6 +42,20 @@ void ShowOnLocalScreen(int errorNumber) {
   }
 }
 
+// The caller's one line: the door ends on purpose, and the sysop has the
+// cause. Nothing goes to a line the trap has made local.
+void TellCaller() {
+  door::SendToCaller("\x1b[0m\r\nThe door met an error and logged it; back to the BBS.\r\n");
+}
+
+// HATCH.ERR first; when it cannot be written (a full disk, a read-only
+// folder) the line goes to standard error, where the BBS's log may keep it.
+void LogError(const std::string& line) {
+  if (door::AppendErrorLog(line)) return;
+  const std::string text = std::string(door::kErrorLogName) + " could not be written: " + line + "\n";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+}
+
 void OnFatalSignal(int signal_number) {
   door::AppendErrorLogFromSignal(signal_number == SIGFPE ? 11 : 5, door::kPlaceSignalBase + signal_number);
 }
@@ -53,7 +71,8 @@ void DoorErrorTrap(int lineNumber, int errorNumber) {
     s.localDisplay = -1;
   }
   ShowOnLocalScreen(errorNumber);
-  door::AppendErrorLog(door::TrapLogLine(errorNumber, lineNumber, s.clock->Now()));
+  LogError(door::TrapLogLine(errorNumber, lineNumber, s.clock->Now()));
+  TellCaller();
   if (s.line != nullptr) s.line->Close();
   if (s.console != nullptr) s.console->Detach();
   s.host->Exit(0);
