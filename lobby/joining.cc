@@ -33,6 +33,10 @@ Next PlayYourTurn(Lobby& lobby) {
       Tell("You are not involved in that game, please try again.", kMessageRow);
       continue;
     }
+    if (lobby.canPlay[static_cast<size_t>(k)] == 'U') {
+      Tell("That game's files are damaged, ask your ^Sysop^.", kMessageRow);
+      continue;
+    }
     if (lobby.canPlay[static_cast<size_t>(k)] != 'Y') {
       Tell("It is not your turn in that game yet, please select another option.", kMessageRow);
       continue;

@@ -175,7 +175,10 @@ void ShowStatusScreen(Lobby& lobby) {
       lobby.canPlay[static_cast<size_t>(k)] = 'Y';
       playable.push_back(g);
     }
-    if (unreadable) unreadable_games.push_back(g);
+    if (unreadable) {
+      lobby.canPlay[static_cast<size_t>(k)] = 'U';
+      unreadable_games.push_back(g);
+    }
   }
   lobby.involvedCount = static_cast<int>(involved.size());
 
