@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
-#include <string>
-
-#include <unistd.h>
 
 #include "door/banner.h"
 #include "door/clock.h"
@@ -48,14 +45,6 @@ void TellCaller() {
   door::SendToCaller("\x1b[0m\r\nThe door met an error and logged it; back to the BBS.\r\n");
 }
 
-// HATCH.ERR first; when it cannot be written (a full disk, a read-only
-// folder) the line goes to standard error, where the BBS's log may keep it.
-void LogError(const std::string& line) {
-  if (door::AppendErrorLog(line)) return;
-  const std::string text = std::string(door::kErrorLogName) + " could not be written: " + line + "\n";
-  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, text.data(), text.size());
-}
-
 void OnFatalSignal(int signal_number) {
   door::AppendErrorLogFromSignal(signal_number == SIGFPE ? 11 : 5, door::kPlaceSignalBase + signal_number);
 }
@@ -71,7 +60,7 @@ void DoorErrorTrap(int lineNumber, int errorNumber) {
     s.localDisplay = -1;
   }
   ShowOnLocalScreen(errorNumber);
-  LogError(door::TrapLogLine(errorNumber, lineNumber, s.clock->Now()));
+  door::LogErrorLine(door::TrapLogLine(errorNumber, lineNumber, s.clock->Now()));
   TellCaller();
   if (s.line != nullptr) s.line->Close();
   if (s.console != nullptr) s.console->Detach();

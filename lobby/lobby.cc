@@ -49,7 +49,7 @@ void ReadGamesLimit(Lobby& lobby) {
     if (lines.empty()) {
       // A configuration without the line plays as a local session does;
       // the sysop finds the missing line in the error log.
-      door::AppendErrorLog(door::TrapLogLine(62, kPlaceConfigLine, s.clock->Now()));
+      door::LogErrorLine(door::TrapLogLine(62, kPlaceConfigLine, s.clock->Now()));
       lobby.maxGamesText = kLocalGamesPerCaller;
     } else {
       lobby.maxGamesText = lines.front();
@@ -142,7 +142,7 @@ bool MayPlay(const Lobby& lobby, int game_no, int player, bool* unreadable) {
   const game::Status read = game::ReadHeader(lobby.dir, game_no, &header);
   if (!read.ok()) {
     *unreadable = true;
-    door::AppendErrorLog(door::TrapLogLine(read.number(), kPlaceHeader, door_session.clock->Now()));
+    door::LogErrorLine(door::TrapLogLine(read.number(), kPlaceHeader, door_session.clock->Now()));
     return false;
   }
   bool all_equal = true;
