@@ -123,6 +123,12 @@ bool AppendErrorLog(const std::string& line) {
   return close(fd) == 0 && ok;
 }
 
+void LogErrorLine(const std::string& line) {
+  if (AppendErrorLog(line)) return;
+  const std::string text = std::string(kErrorLogName) + " could not be written: " + line + "\n";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+}
+
 void PrepareSignalSafeLog() {
   time_t now = time(nullptr);
   struct tm local {};

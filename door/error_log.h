@@ -30,6 +30,11 @@ std::string ExitLogLine(int error_number, int line_number, const ClockTime& now)
 // it when missing. Returns false when the log cannot be written.
 bool AppendErrorLog(const std::string& line);
 
+// AppendErrorLog, and when the log cannot be written (a full disk, a
+// read-only folder) the line goes to standard error instead, where the BBS
+// may keep it: the reason is never lost without a trace.
+void LogErrorLine(const std::string& line);
+
 // For a fatal signal: appends the trap line for `error_number` and
 // `line_number` with the time from the system clock, using only
 // async-signal-safe calls. PrepareSignalSafeLog must have run first (it

@@ -1,8 +1,10 @@
 #include "door/error_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -53,6 +55,16 @@ TEST_F(ErrorLogFileTest, LinesAreAppendedNeverTruncated) {
   ASSERT_TRUE(AppendErrorLog("first"));
   ASSERT_TRUE(AppendErrorLog("second"));
   EXPECT_EQ("first\r\nsecond\r\n", Log());
+}
+
+TEST_F(ErrorLogFileTest, ALineTheLogCannotTakeGoesToStandardError) {
+  LogErrorLine("first");
+  EXPECT_EQ("first\r\n", Log());
+  ASSERT_EQ(0, std::remove(kErrorLogName));
+  ASSERT_EQ(0, mkdir(kErrorLogName, 0755));  // the log cannot be opened
+  ::testing::internal::CaptureStderr();
+  LogErrorLine("second");
+  EXPECT_EQ("HATCH.ERR could not be written: second\n", ::testing::internal::GetCapturedStderr());
 }
 
 TEST_F(ErrorLogFileTest, SignalSafeLineHasTheTrapForm) {

@@ -8,6 +8,7 @@
 #include "door/banner.h"
 #include "door/clock.h"
 #include "door/console.h"
+#include "door/display.h"
 #include "door/error_log.h"
 #include "door/host.h"
 #include "door/line.h"
@@ -38,6 +39,12 @@ void ShowOnLocalScreen(int errorNumber) {
   }
 }
 
+// The caller's one line: the door ends on purpose, and the sysop has the
+// cause. Nothing goes to a line the trap has made local.
+void TellCaller() {
+  door::SendToCaller("\x1b[0m\r\nThe door met an error and logged it; back to the BBS.\r\n");
+}
+
 void OnFatalSignal(int signal_number) {
   door::AppendErrorLogFromSignal(signal_number == SIGFPE ? 11 : 5, door::kPlaceSignalBase + signal_number);
 }
@@ -53,7 +60,8 @@ void DoorErrorTrap(int lineNumber, int errorNumber) {
     s.localDisplay = -1;
   }
   ShowOnLocalScreen(errorNumber);
-  door::AppendErrorLog(door::TrapLogLine(errorNumber, lineNumber, s.clock->Now()));
+  door::LogErrorLine(door::TrapLogLine(errorNumber, lineNumber, s.clock->Now()));
+  TellCaller();
   if (s.line != nullptr) s.line->Close();
   if (s.console != nullptr) s.console->Detach();
   s.host->Exit(0);

@@ -110,7 +110,7 @@ void DoorExit(const std::string& mode) {
     }
   }
   if (s.pendingError != 0) {
-    door::AppendErrorLog(door::ExitLogLine(s.pendingError, s.pendingErrorLine, s.clock->Now()));
+    door::LogErrorLine(door::ExitLogLine(s.pendingError, s.pendingErrorLine, s.clock->Now()));
   }
   if (s.line != nullptr) s.line->Close();
   if (s.console != nullptr) s.console->Detach();

@@ -22,6 +22,17 @@ Status CheckRecordNumber(int record_no) {
   return Status::Ok();
 }
 
+// Whether the game slots of a stored record hold numbers (blank fields
+// read as 0): garbage or NUL bytes there mean a damaged record.
+bool HasNumberSlots(std::string_view slot) {
+  if (slot.size() < static_cast<size_t>(kCallerRecordSize)) return false;
+  for (int k = 1; k <= kGameSlots; ++k) {
+    size_t at = kSlotOffset + kSlotStride * (k - 1);
+    if (!IsNumberText(slot.substr(at, 3), true) || !IsNumberText(slot.substr(at + 3, 2), true)) return false;
+  }
+  return true;
+}
+
 std::string EncodeTable(const CallerTable& table) {
   std::string s;
   s.reserve(kCallerSlots * kCallerSlotSize);
@@ -114,9 +125,25 @@ Status ReadCallerTableLocked(const std::string& dir, CallerTable* table) {
   std::string contents;
   Status s = ReadWholeFile(dir, kCallerFile, &contents);
   if (!s.ok()) return s;
+  // The registry is written whole, 50 records. An empty file or one that
+  // ends inside a record was cut: reading the records it lost as free would
+  // enrol callers over them. A file of whole records (the last one's unused
+  // 132nd byte may be missing) may be shorter: one written by hand, whose
+  // records past its end are free.
+  const size_t tail = contents.size() % static_cast<size_t>(kCallerSlotSize);
+  if (contents.empty() || (tail != 0 && tail != static_cast<size_t>(kCallerRecordSize))) {
+    return Status::Error(ErrorCode::kInputPastEnd, std::string(kCallerFile) + ": cut short");
+  }
   for (int n = 1; n <= kCallerSlots; ++n) {
     std::string_view slot = RecordAt(contents, n, kCallerSlotSize);
-    (*table)[n] = slot.empty() ? FreeCallerRecord() : DecodeCaller(slot);
+    if (slot.empty()) {
+      (*table)[n] = FreeCallerRecord();
+      continue;
+    }
+    if (!HasNumberSlots(slot)) {
+      return Status::Error(ErrorCode::kBadRecordNumber, std::string(kCallerFile) + " record " + std::to_string(n));
+    }
+    (*table)[n] = DecodeCaller(slot);
   }
   return Status::Ok();
 }

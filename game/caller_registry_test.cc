@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/test_util.h"
+#include "game/text_number.h"
 
 namespace game {
 namespace {
@@ -150,6 +151,47 @@ TEST(CallerRegistryFileTest, HandWrittenShortFileInUpperCase) {
   EXPECT_EQ(2, e.recordNo);
   EXPECT_EQ((std::set<std::string>{"USER.ND"}), dir.Names());
   EXPECT_EQ(50u * 132, dir.Read("USER.ND").size());
+}
+
+TEST(CallerRegistryFileTest, DamagedRegistriesAreErrorsAndStayAsTheyAre) {
+  // A registry of 50 records where record 3 is enrolled, for damaging.
+  std::string whole;
+  for (int n = 1; n <= kCallerSlots; ++n) whole += kFreeSlot;
+  whole.replace(2 * 132, 20, TextField("Jane", 20));
+  std::string garbage_slot = whole;
+  garbage_slot.replace(2 * 132 + 58, 3, "abc");
+  struct Case {
+    const char* what;
+    std::string contents;
+    ErrorCode code;
+  };
+  const Case cases[] = {
+      {"empty", "", ErrorCode::kInputPastEnd},
+      {"cut inside a record", whole.substr(0, 3 * 132 + 40), ErrorCode::kInputPastEnd},
+      {"garbage in a game slot", garbage_slot, ErrorCode::kBadRecordNumber},
+      {"NUL-filled", std::string(whole.size(), '\0'), ErrorCode::kBadRecordNumber},
+      {"text", std::string(whole.size(), 'x'), ErrorCode::kBadRecordNumber},
+  };
+  for (const Case& c : cases) {
+    testing::ScratchDir dir;
+    dir.Write("user.nd", c.contents);
+    bool created = true;
+    EXPECT_TRUE(EnsureCallerRegistry(dir.path(), &created).ok()) << c.what;
+    EXPECT_FALSE(created) << c.what;
+    CallerSearch search;
+    EXPECT_EQ(c.code, FindCaller(dir.path(), "Tess", &search).code()) << c.what;
+    Enrolment e;
+    EXPECT_EQ(c.code, EnrolCaller(dir.path(), "Tess", "T", &e).code()) << c.what;
+    CallerRecord r;
+    EXPECT_EQ(c.code, ReadCaller(dir.path(), 1, &r).code()) << c.what;
+    EXPECT_EQ(c.contents, dir.Read("user.nd")) << c.what;
+  }
+  // A folder in the registry's place cannot be read either.
+  testing::ScratchDir dir;
+  ASSERT_EQ(0, mkdir((dir.path() + "/user.nd").c_str(), 0755));
+  CallerSearch search;
+  EXPECT_FALSE(FindCaller(dir.path(), "Tess", &search).ok());
+  rmdir((dir.path() + "/user.nd").c_str());
 }
 
 TEST(CallerRegistryFileTest, MissingRegistry) {

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
+#include <string_view>
 
 #include "game/galaxy_codec.h"
+#include "game/text_number.h"
 
 namespace game {
 namespace {
@@ -33,6 +36,54 @@ void ResetGame(Game* game) {
   for (auto& row : game->fleetSeen) row.fill(0);
 }
 
+// Whether the number fields of `record` that it holds (of `widths`, in
+// order) read as numbers or blanks: text or NUL bytes there are damage.
+bool HasNumberFields(std::string_view record, std::initializer_list<int> widths) {
+  size_t at = 0;
+  for (int width : widths) {
+    if (at >= record.size()) break;
+    if (!IsNumberText(record.substr(at, static_cast<size_t>(width)), true)) return false;
+    at += static_cast<size_t>(width);
+  }
+  return true;
+}
+
+// A game's record files as they must be to be played and saved again: every
+// planet there (a cut planet file would lose planets at the next save), and
+// numbers wherever numbers are stored. Fleet and knowledge files may end
+// early, as hand-written ones do: their missing records are empty. An empty
+// one, though, is what a crash leaves, not a game without fleets or sight.
+Status CheckRecords(const GameHeader& h, std::string_view planets, std::string_view fleets,
+                    std::string_view knowledge, int game_no) {
+  constexpr size_t kPlanetData = 28;  // the number fields before the 20 reserved bytes
+  if (h.planetCount > 0 &&
+      planets.size() < static_cast<size_t>(h.planetCount - 1) * kPlanetRecordSize + kPlanetData) {
+    return Status::Error(ErrorCode::kInputPastEnd, PlanetFileName(game_no) + ": cut short");
+  }
+  for (int n = 1; n <= h.planetCount; ++n) {
+    if (!HasNumberFields(RecordAt(planets, n, kPlanetRecordSize), {4, 4, 4, 3, 4, 3, 2, 4})) {
+      return Status::Error(ErrorCode::kBadRecordNumber, PlanetFileName(game_no) + " record " + std::to_string(n));
+    }
+  }
+  const int fleet_records = h.playerCount * h.fleetsPerPlayer;
+  const int knowledge_records = h.playerCount * h.planetCount;
+  if ((fleet_records > 0 && fleets.empty()) || (knowledge_records > 0 && knowledge.empty())) {
+    return Status::Error(ErrorCode::kInputPastEnd,
+                         (fleets.empty() ? FleetFileName(game_no) : KnowledgeFileName(game_no)) + ": empty");
+  }
+  for (int r = 1; r <= fleet_records; ++r) {
+    if (!HasNumberFields(RecordAt(fleets, r, kFleetRecordSize), {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4})) {
+      return Status::Error(ErrorCode::kBadRecordNumber, FleetFileName(game_no) + " record " + std::to_string(r));
+    }
+  }
+  for (int r = 1; r <= knowledge_records; ++r) {
+    if (!HasNumberFields(RecordAt(knowledge, r, kKnowledgeRecordSize), {2})) {
+      return Status::Error(ErrorCode::kBadRecordNumber, KnowledgeFileName(game_no) + " record " + std::to_string(r));
+    }
+  }
+  return Status::Ok();
+}
+
 Status LoadGameLocked(const std::string& dir, int game_no, Game* game) {
   GameHeader header;
   Status s = ReadHeaderLocked(dir, game_no, &header);
@@ -42,6 +93,9 @@ Status LoadGameLocked(const std::string& dir, int game_no, Game* game) {
   s = ReadWholeFile(dir, PlanetFileName(game_no), &planets);
   if (s.ok()) s = ReadWholeFile(dir, FleetFileName(game_no), &fleets);
   if (s.ok()) s = ReadWholeFile(dir, KnowledgeFileName(game_no), &knowledge);
+  if (!s.ok()) return s;
+
+  s = CheckRecords(header, planets, fleets, knowledge, game_no);
   if (!s.ok()) return s;
 
   ResetGame(game);

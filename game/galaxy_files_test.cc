@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/galaxy_codec.h"
 #include "game/test_util.h"
 
@@ -84,6 +86,37 @@ TEST(GalaxyFilesTest, HandWrittenFilesInOtherCaseLoadAndKeepTheirNames) {
   EXPECT_EQ((std::set<std::string>{"7.GAX", "7.plt", "7.flt", "7.vis"}), dir.Names());
   EXPECT_EQ(" 150", dir.Read("7.plt").substr(24, 4));
   EXPECT_EQ(2u * 3 * 76, dir.Read("7.flt").size());
+}
+
+TEST(GalaxyFilesTest, DamagedRecordFilesAreErrorsNotEmptyRecords) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::function<std::string(const std::string&)> damage;
+    ErrorCode code;
+  };
+  const Case cases[] = {
+      {"empty planets", "2.PLT", [](const std::string&) { return std::string(); }, ErrorCode::kInputPastEnd},
+      {"cut planets", "2.PLT", [](const std::string& f) { return f.substr(0, f.size() / 2); },
+       ErrorCode::kInputPastEnd},
+      {"NUL-filled planets", "2.PLT", [](const std::string& f) { return std::string(f.size(), '\0'); },
+       ErrorCode::kBadRecordNumber},
+      {"garbage in a planet", "2.PLT", [](const std::string& f) { return std::string(f).replace(48 * 3, 4, "abcd"); },
+       ErrorCode::kBadRecordNumber},
+      {"NUL-filled fleets", "2.FLT", [](const std::string& f) { return std::string(f.size(), '\0'); },
+       ErrorCode::kBadRecordNumber},
+      {"empty fleets", "2.FLT", [](const std::string&) { return std::string(); }, ErrorCode::kInputPastEnd},
+      {"empty knowledge", "2.VIS", [](const std::string&) { return std::string(); }, ErrorCode::kInputPastEnd},
+      {"garbage knowledge", "2.VIS", [](const std::string& f) { return std::string(f.size(), 'x'); },
+       ErrorCode::kBadRecordNumber},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    ASSERT_TRUE(SaveGame(dir.path(), 2, *MakeGame(2, 3, 20, 1)).ok());
+    dir.Write(c.name, c.damage(dir.Read(c.name)));
+    auto g = std::make_unique<Game>();
+    EXPECT_EQ(c.code, LoadGame(dir.path(), 2, g.get()).code()) << c.what;
+  }
 }
 
 TEST(GalaxyFilesTest, MissingFilesAndFolders) {

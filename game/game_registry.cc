@@ -20,6 +20,13 @@ Status CheckCount(int game_count) {
   return Status::Ok();
 }
 
+Status CheckEntry(const GameEntry& e, int game_no) {
+  const bool sane = e.status >= GameEntry::kNeedsPlayers && e.status <= GameEntry::kFinished && e.playerCount >= 1 &&
+                    e.playerCount <= kMaxPlayers && e.joinedCount >= 0 && e.joinedCount <= kMaxPlayers;
+  if (sane) return Status::Ok();
+  return Status::Error(ErrorCode::kBadRecordNumber, std::string(kGamesFile) + " game " + std::to_string(game_no));
+}
+
 Status CheckCaller(int record_no) {
   if (record_no < 1 || record_no > kCallerSlots) {
     return Status::Error(ErrorCode::kBadRecordNumber,
@@ -72,14 +79,18 @@ std::string EncodeGames(const GamesTable& table) {
 Status DecodeGames(std::string_view contents, GamesTable* table) {
   GamesTable t;
   LineReader in(contents, kGamesFile);
-  Status s = in.ReadNumber(&t.gameCount);
+  // Every line is a number and every game has its four: a registry that
+  // reads otherwise is damaged, never an empty one (a new game would take
+  // the number of a running one).
+  Status s = in.ReadCheckedNumber(&t.gameCount);
   if (s.ok()) s = CheckCount(t.gameCount);
   for (int g = 1; s.ok() && g <= t.gameCount; ++g) {
     GameEntry& e = t.games[g];
-    s = in.ReadNumber(&e.status);
-    if (s.ok()) s = in.ReadNumber(&e.joinedCount);
-    if (s.ok()) s = in.ReadNumber(&e.spare);
-    if (s.ok()) s = in.ReadNumber(&e.playerCount);
+    s = in.ReadCheckedNumber(&e.status);
+    if (s.ok()) s = in.ReadCheckedNumber(&e.joinedCount);
+    if (s.ok()) s = in.ReadCheckedNumber(&e.spare);
+    if (s.ok()) s = in.ReadCheckedNumber(&e.playerCount);
+    if (s.ok()) s = CheckEntry(e, g);
   }
   if (!s.ok()) return s;
   for (int g = 1; g <= t.gameCount; ++g) {
@@ -144,6 +155,11 @@ Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_
         update.contents.replace(at, kFleetRecordSize, kFleetRecordSize, ' ');
       }
     }
+  }
+  // A new game's number is past every registered game: files under it are
+  // another game's (the registry lost it), never to be written over.
+  for (const FileUpdate& update : updates) {
+    if (s.ok() && FileExists(dir, update.name)) s = Status::Error(ErrorCode::kFileAlreadyExists, update.name);
   }
   if (s.ok()) s = AppendGamesFile(games, &updates);
   if (!s.ok()) return s;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/caller_registry.h"
+#include "game/file_util.h"
 #include "game/galaxy_files.h"
 #include "game/markers.h"
 #include "game/test_util.h"
@@ -32,10 +33,30 @@ TEST(GamesFileTest, BytesBothWaysAndTheLoadRule) {
 }
 
 TEST(GamesFileTest, DamagedFiles) {
+  // A cut file runs out of lines (62); a line that is no number, or a value
+  // the table cannot hold, is a damaged record (63). None reads as empty.
+  struct Case {
+    std::string contents;
+    ErrorCode code;
+  };
+  const Case cases[] = {
+      {"", ErrorCode::kInputPastEnd},
+      {" 1 \r\n 0 \r\n 1 \r\n", ErrorCode::kInputPastEnd},
+      {" 2 \r\n 0 \r\n 1 \r\n 2 \r\n 2 \r\n 0 \r\n", ErrorCode::kInputPastEnd},
+      {" 11 \r\n", ErrorCode::kBadRecordNumber},
+      {"-1\r\n", ErrorCode::kBadRecordNumber},
+      {"garbage\r\n", ErrorCode::kBadRecordNumber},
+      {"\r\n 0 \r\n", ErrorCode::kBadRecordNumber},
+      {std::string(40, '\0'), ErrorCode::kBadRecordNumber},
+      {" 1 \r\n 0 \r\n x \r\n 2 \r\n 2 \r\n", ErrorCode::kBadRecordNumber},
+      {" 1 \r\n 7 \r\n 1 \r\n 2 \r\n 2 \r\n", ErrorCode::kBadRecordNumber},  // status
+      {" 1 \r\n 0 \r\n 1 \r\n 2 \r\n 9 \r\n", ErrorCode::kBadRecordNumber},  // players
+  };
+  for (const Case& c : cases) {
+    GamesTable t;
+    EXPECT_EQ(c.code, DecodeGames(c.contents, &t).code()) << '"' << c.contents << '"';
+  }
   GamesTable t;
-  EXPECT_EQ(ErrorCode::kInputPastEnd, DecodeGames(" 1 \r\n 0 \r\n 1 \r\n", &t).code());
-  EXPECT_EQ(ErrorCode::kInputPastEnd, DecodeGames("", &t).code());
-  EXPECT_EQ(ErrorCode::kBadRecordNumber, DecodeGames(" 11 \r\n", &t).code());
   ASSERT_TRUE(DecodeGames("0\n", &t).ok());
   EXPECT_EQ(0, t.gameCount);
 }
@@ -123,6 +144,29 @@ TEST_F(GameRegistryTest, CreatingAGame) {
   ASSERT_TRUE(ReadGameLock(path(), 1, &lock).ok());
   EXPECT_EQ(2, lock.node);
   EXPECT_EQ(" 1 \r\n 2 \r\n", dir_.Read("1.loc"));
+}
+
+TEST_F(GameRegistryTest, ADamagedRegistryCreatesNoGameOverARunningOne) {
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  ASSERT_EQ(1, Create(2, jane, 1).gameNo);
+  ASSERT_TRUE(RemoveFile(path(), "1.loc").ok());
+  const std::string header = dir_.Read("1.gax");
+  const std::string callers = dir_.Read("user.nd");
+  for (const std::string& games : {std::string("garbage\r\n"), std::string(), std::string(20, '\0')}) {
+    dir_.Write("games.nd", games);
+    Creation c;
+    EXPECT_FALSE(CreateGame(path(), *Galaxy(2, bob), bob, 2, &c).ok()) << '"' << games << '"';
+    EXPECT_EQ(games, dir_.Read("games.nd"));
+  }
+  // A registry that lost its game: the game's files stay as they are.
+  dir_.Write("games.nd", " 0 \r\n");
+  Creation c;
+  EXPECT_EQ(ErrorCode::kFileAlreadyExists, CreateGame(path(), *Galaxy(2, bob), bob, 2, &c).code());
+  EXPECT_EQ(header, dir_.Read("1.gax"));
+  EXPECT_EQ(callers, dir_.Read("user.nd"));
+  EXPECT_EQ(" 0 \r\n", dir_.Read("games.nd"));
+  EXPECT_FALSE(dir_.Has("1.loc"));
 }
 
 TEST_F(GameRegistryTest, TheEleventhGameIsRefused) {

@@ -24,6 +24,14 @@ Status LineReader::ReadNumber(int* value) {
   return Status::Ok();
 }
 
+Status LineReader::ReadCheckedNumber(int* value) {
+  std::string_view line;
+  if (!NextLine(&line)) return Status::Error(ErrorCode::kInputPastEnd, name_);
+  if (!IsNumberText(line, false)) return Status::Error(ErrorCode::kBadRecordNumber, name_ + ": not a number");
+  *value = ParseNumber(line);
+  return Status::Ok();
+}
+
 Status LineReader::ReadText(std::string* text) {
   std::string_view line;
   if (!NextLine(&line)) return Status::Error(ErrorCode::kInputPastEnd, name_);

@@ -26,6 +26,11 @@ class LineReader {
   // 62 Input Past End.
   Status ReadNumber(int* value);
 
+  // As ReadNumber, for files where every line holds a number: a line that
+  // is not one (text, NUL bytes, nothing at all) is a damaged record, 63
+  // Bad record number.
+  Status ReadCheckedNumber(int* value);
+
   // The next line as a text item: without its leading and trailing blanks.
   // Past the last line: 62 Input Past End.
   Status ReadText(std::string* text);

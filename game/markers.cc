@@ -131,6 +131,9 @@ Status NextOpeningScreen(const std::string& dir, int* screen) {
   int n = 1;
   if (FileExists(dir, kOpenCounterFile)) {
     s = ReadNumberFile(dir, kOpenCounterFile, &n);
+    // A counter cut to nothing was left by a node that died rewriting it:
+    // the count starts again.
+    if (s.code() == ErrorCode::kInputPastEnd) s = Status::Ok();
     if (!s.ok()) return s;
   }
   int next = (n + 1 > 2 || n + 1 < 1) ? 1 : n + 1;

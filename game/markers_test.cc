@@ -69,6 +69,7 @@ TEST(MarkersTest, OpeningScreensTakeTurns) {
   } cases[] = {
       {" 1 \r\n", 1, " 2 \r\n"}, {" 2 \r\n", 2, " 1 \r\n"}, {" 5 \r\n", 1, " 1 \r\n"},
       {"0\r\n", 1, " 1 \r\n"},   {nullptr, 1, " 2 \r\n"},
+      {"", 1, " 2 \r\n"},  // cut to nothing by a node that died rewriting it: as if missing
   };
   for (const Case& c : cases) {
     testing::ScratchDir dir;

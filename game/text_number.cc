@@ -85,6 +85,19 @@ std::string TextField(std::string_view text, int width) {
   return s;
 }
 
+bool IsNumberText(std::string_view text, bool blankIsZero) {
+  std::string_view rest = TrimRight(TrimLeft(text));
+  if (rest.empty()) return blankIsZero;
+  if (rest.front() == '-' || rest.front() == '+') rest.remove_prefix(1);
+  size_t digits = 0;
+  size_t i = 0;
+  for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) ++digits;
+  if (i < rest.size() && rest[i] == '.') {
+    for (++i; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) ++digits;
+  }
+  return digits > 0 && i == rest.size();
+}
+
 int ParseNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;

@@ -60,6 +60,11 @@ void AppendTextField(std::string* out, std::string_view text, int width);
 // Reads a number as described above.
 int ParseNumber(std::string_view text);
 
+// Whether `text` holds a number as the files write one: blanks, an optional
+// sign, digits with an optional decimal part, blanks. A text of blanks only
+// (an empty field, which reads as 0) counts when `blankIsZero`.
+bool IsNumberText(std::string_view text, bool blankIsZero);
+
 // " 7 \r\n" (value held in the 16-bit range).
 std::string NumberLine(int value);
 void AppendNumberLine(std::string* out, int value);

@@ -58,6 +58,24 @@ TEST(TextNumberTest, ParsesLikeTheFilesAreRead) {
   for (const Case& c : cases) EXPECT_EQ(c.value, ParseNumber(c.text)) << '"' << c.text << '"';
 }
 
+TEST(TextNumberTest, TellsANumberFromDamage) {
+  struct Case {
+    std::string text;
+    bool number;       // with blankIsZero false
+    bool blankNumber;  // with blankIsZero true
+  };
+  const Case cases[] = {
+      {" 7 ", true, true},       {"-12", true, true},       {"+3", true, true},      {" 2.5 ", true, true},
+      {"0", true, true},         {"", false, true},         {"   ", false, true},    {"x", false, false},
+      {"7x", false, false},      {"1 2", false, false},     {"-", false, false},     {".", false, false},
+      {std::string(3, '\0'), false, false},                 {"\x01" "5", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.number, IsNumberText(c.text, false)) << '"' << c.text << '"';
+    EXPECT_EQ(c.blankNumber, IsNumberText(c.text, true)) << '"' << c.text << '"';
+  }
+}
+
 TEST(TextNumberTest, EveryFieldValueReadsBackItself) {
   for (int width = 2; width <= 4; ++width) {
     for (int v = RightFieldMin(width); v <= RightFieldMax(width); ++v) {

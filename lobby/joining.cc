@@ -15,14 +15,8 @@
 namespace lobby {
 namespace {
 
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
-// A message at row 22, the press-ENTER stop, and the row blanked again.
-void Tell(const std::string& message, int blanks) {
-  PrintAt(message, 22, 1);
-  DoorPause();
-  PrintAt(Blanks(blanks), 22, 1);
-}
+// Messages share row 22 with the prompts.
+constexpr int kMessageRow = 22;
 
 std::string InUseMessage(int node) {
   return "That game is currently in use by node^ " + std::to_string(node) + "^, please select another option.";
@@ -36,18 +30,22 @@ Next PlayYourTurn(Lobby& lobby) {
     if (n == 0) return Next::kSelectionPrompt;
     int k = game::FindGameSlot(lobby.caller, n);
     if (k == 0) {
-      Tell("You are not involved in that game, please try again.", 55);
+      Tell("You are not involved in that game, please try again.", kMessageRow);
+      continue;
+    }
+    if (lobby.canPlay[static_cast<size_t>(k)] == 'U') {
+      Tell("That game's files are damaged, ask your ^Sysop^.", kMessageRow);
       continue;
     }
     if (lobby.canPlay[static_cast<size_t>(k)] != 'Y') {
-      Tell("It is not your turn in that game yet, please select another option.", 60);
+      Tell("It is not your turn in that game yet, please select another option.", kMessageRow);
       continue;
     }
     // Taking the lock is the test: two nodes can never both have the game.
     game::LockAttempt attempt;
     Check(game::TryLockGame(lobby.dir, n, lobby.nodeNumber, &attempt), kPlacePlay);
     if (!attempt.locked) {
-      Tell(InUseMessage(attempt.holderNode), 60);
+      Tell(InUseMessage(attempt.holderNode), kMessageRow);
       continue;
     }
     HandOff(lobby, n, lobby.caller.slotPlayer[static_cast<size_t>(k)]);
@@ -57,7 +55,7 @@ Next PlayYourTurn(Lobby& lobby) {
 Next JoinGameInProgress(Lobby& lobby) {
   int g = lobby.firstOpenGame;
   if (game::FindGameSlot(lobby.caller, g) > 0) {
-    Tell("You are already involved in that game!", 41);
+    Tell("You are already involved in that game!", kMessageRow);
     return Next::kStatusFromMemory;
   }
   // The join reads the registry, the header and the caller record afresh
@@ -69,19 +67,19 @@ Next JoinGameInProgress(Lobby& lobby) {
       Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceJoin);
       HandOff(lobby, g, joining.playerNo);
     case game::JoinOutcome::kAlreadyInvolved:
-      Tell("You are already involved in that game!", 41);
+      Tell("You are already involved in that game!", kMessageRow);
       break;
     case game::JoinOutcome::kInUse:
-      Tell(InUseMessage(joining.holderNode), 60);
+      Tell(InUseMessage(joining.holderNode), kMessageRow);
       return Next::kSelectionPrompt;
     case game::JoinOutcome::kNotOpen:
-      Tell("No games need additional players at this time.", 53);
+      Tell("No games need additional players at this time.", kMessageRow);
       break;
     case game::JoinOutcome::kNoCallerSlot:
-      Tell("You are already involved in 9 games.", 53);
+      Tell("You are already involved in 9 games.", kMessageRow);
       break;
     case game::JoinOutcome::kNoPlayerSlot:
-      Tell("That game has no free player slot, ask your ^Sysop^.", 53);
+      Tell("That game has no free player slot, ask your ^Sysop^.", kMessageRow);
       break;
   }
   // The registry changed under the caller's feet: show it as it is now,

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "door/display.h"
+#include "door/error_log.h"
 #include "door/error_trap.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
@@ -19,7 +20,8 @@
 namespace lobby {
 namespace {
 
-// A local session has no configuration file to take the limit from.
+// A local session has no configuration file to take the limit from, and a
+// configuration file may lack the line.
 constexpr char kLocalGamesPerCaller[] = "9";
 
 int print_row = 1;
@@ -44,8 +46,14 @@ void ReadGamesLimit(Lobby& lobby) {
     lobby.maxGamesText = kLocalGamesPerCaller;
   } else {
     const std::vector<std::string>& lines = door::ProgramConfigLines();
-    if (lines.empty()) DoorErrorTrap(kPlaceConfigLine, 62);
-    lobby.maxGamesText = lines.front();
+    if (lines.empty()) {
+      // A configuration without the line plays as a local session does;
+      // the sysop finds the missing line in the error log.
+      door::LogErrorLine(door::TrapLogLine(62, kPlaceConfigLine, s.clock->Now()));
+      lobby.maxGamesText = kLocalGamesPerCaller;
+    } else {
+      lobby.maxGamesText = lines.front();
+    }
   }
   lobby.maxGamesPerCaller = AnswerValue(lobby.maxGamesText);
 }
@@ -115,6 +123,7 @@ void LookUpCaller(Lobby& lobby) {
     }
   }
   if (search.recordNo == 0) {
+    ClearRow(22);
     PrintAt("This game is @full@, ask your ^Sysop^ to start another.", 22, 1);
     DoorPause();
     QuitSequence();
@@ -122,14 +131,22 @@ void LookUpCaller(Lobby& lobby) {
   lobby.userRecordNo = search.recordNo;
 }
 
-// Whether the caller may play a turn in `game_no` now (slot `player`).
-bool MayPlay(const Lobby& lobby, int game_no, int player) {
+// Whether the caller may play a turn in `game_no` now (slot `player`). A
+// game whose header cannot be read is not playable; `*unreadable` says so
+// and the error goes to the log, so that the caller's other games go on.
+bool MayPlay(const Lobby& lobby, int game_no, int player, bool* unreadable) {
+  *unreadable = false;
   if (game_no <= lobby.games.gameCount && lobby.games.games[static_cast<size_t>(game_no)].status ==
                                               game::GameEntry::kFinished) {
     return false;
   }
   game::GameHeader header;
-  Check(game::ReadHeader(lobby.dir, game_no, &header), kPlaceHeader);
+  const game::Status read = game::ReadHeader(lobby.dir, game_no, &header);
+  if (!read.ok()) {
+    *unreadable = true;
+    door::LogErrorLine(door::TrapLogLine(read.number(), kPlaceHeader, door_session.clock->Now()));
+    return false;
+  }
   bool all_equal = true;
   for (int p = 2; p <= header.playerCount; ++p) {
     if (header.turnsPlayed[static_cast<size_t>(p)] != header.turnsPlayed[1]) all_equal = false;
@@ -143,7 +160,7 @@ void ShowStatusScreen(Lobby& lobby) {
   int black = 0;
   DoorClearScreen(black);
   const game::GamesTable& games = lobby.games;
-  std::vector<int> open, finished, involved, playable;
+  std::vector<int> open, finished, involved, playable, unreadable_games;
   for (int g = 1; g <= games.gameCount; ++g) {
     int status = games.games[static_cast<size_t>(g)].status;
     if (status == game::GameEntry::kNeedsPlayers) open.push_back(g);
@@ -155,9 +172,14 @@ void ShowStatusScreen(Lobby& lobby) {
     lobby.canPlay[static_cast<size_t>(k)] = 'N';
     if (g <= 0) continue;
     involved.push_back(g);
-    if (MayPlay(lobby, g, lobby.caller.slotPlayer[static_cast<size_t>(k)])) {
+    bool unreadable = false;
+    if (MayPlay(lobby, g, lobby.caller.slotPlayer[static_cast<size_t>(k)], &unreadable)) {
       lobby.canPlay[static_cast<size_t>(k)] = 'Y';
       playable.push_back(g);
+    }
+    if (unreadable) {
+      lobby.canPlay[static_cast<size_t>(k)] = 'U';
+      unreadable_games.push_back(g);
     }
   }
   lobby.involvedCount = static_cast<int>(involved.size());
@@ -170,6 +192,8 @@ void ShowStatusScreen(Lobby& lobby) {
   lines[5] = "@Games you are involved in:@" + JoinList(involved, ",", "None");
   lines[7] = "Finished Games:" + JoinList(finished, ", ", " None");
   lines[8] = "You may play games: " + JoinList(playable, ", ", " None");
+  // Row 9 is free: it names the games whose files are damaged.
+  if (!unreadable_games.empty()) lines[9] = "@Unreadable, ask your Sysop:@" + JoinList(unreadable_games, ", ", "");
   lines[10] = "Options:";
   lines[11] = "^1^: {Instructions{";
   lines[12] = "^2^: {Play your turn{";
@@ -177,7 +201,7 @@ void ShowStatusScreen(Lobby& lobby) {
   lines[14] = "^4^: {Join game in progress{";
   lines[15] = "^5^: {View a games score{";
   lines[16] = "^Q^: {Quit back to BBS{";
-  for (int row : {1, 2, 3, 5, 7, 8, 10, 11, 12, 13, 14, 15, 16}) PrintAt(lines[static_cast<size_t>(row)], row, 1);
+  for (int row : {1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) PrintAt(lines[static_cast<size_t>(row)], row, 1);
 }
 
 bool AnyPlayable(const Lobby& lobby) {
@@ -207,12 +231,6 @@ std::string Refusal(const Lobby& lobby) {
   return message;
 }
 
-void Refuse(const std::string& message, int blanks) {
-  PrintAt(message, 20, 1);
-  DoorPause();
-  PrintAt(Blanks(blanks), 20, 1);
-}
-
 Next Instructions() {
   int black = 0;
   DoorClearScreen(black);
@@ -223,11 +241,12 @@ Next Instructions() {
 
 // One menu choice, carried out. Returns where the caller goes next.
 Next Choose(Lobby& lobby) {
+  ClearRow(22);
   PrintAt("Selection: ", 22, 1);
   AskChoice(lobby, "12345Q");
   std::string refusal = Refusal(lobby);
   if (!refusal.empty()) {
-    Refuse(refusal, 53);
+    Tell(refusal, 20);
     return Next::kSelectionPrompt;
   }
   switch (lobby.key[0]) {
@@ -244,7 +263,7 @@ Next Choose(Lobby& lobby) {
       return JoinGameInProgress(lobby);
     case '5':
       if (lobby.games.gameCount == 0) {
-        Refuse("No games created yet.", 24);
+        Tell("No games created yet.", 20);
         return Next::kSelectionPrompt;
       }
       return ViewScore(lobby);
@@ -263,6 +282,15 @@ void PrintAt(const std::string& text, int row, int column) {
 
 void PrintAt(const std::string& text) { PrintAt(text, print_row, print_column); }
 
+void ClearRow(int row) { DoorClearToEol(row, 1, 0); }
+
+void Tell(const std::string& message, int row) {
+  ClearRow(row);
+  PrintAt(message, row, 1);
+  DoorPause();
+  ClearRow(row);
+}
+
 void AskChoice(Lobby& lobby, const std::string& allowed) {
   for (;;) {
     DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
@@ -279,6 +307,7 @@ void AskChoice(Lobby& lobby, const std::string& allowed) {
 
 std::string AskLine(int maxLength, const std::string& prompt, int row, int column) {
   for (;;) {
+    DoorClearToEol(row, column, 0);
     DoorInput(maxLength, 180, 15, 0, 1, prompt, 15, 0, row, column, 1);
     const std::string& answer = door_session.inputText;
     if (answer.empty()) continue;

@@ -26,7 +26,8 @@ struct Lobby {
   int userRecordNo = 0;
   game::CallerRecord caller;
   game::GamesTable games;
-  std::array<char, game::kGameSlots + 1> canPlay{};  // 'Y' or 'N' per game slot
+  // Per game slot: 'Y' or 'N', or 'U' when the game's files cannot be read.
+  std::array<char, game::kGameSlots + 1> canPlay{};
   int involvedCount = 0;
   int firstOpenGame = 0;  // set once per run, the first time one is found
   std::array<std::string, 17> statusLines;  // rows 1..16 of the status screen as shown
@@ -46,6 +47,13 @@ enum class Next {
 // place used.
 void PrintAt(const std::string& text, int row, int column);
 void PrintAt(const std::string& text);
+
+// Clears row `row` from column 1 to its end.
+void ClearRow(int row);
+
+// `message` alone on row `row`, the press-ENTER stop, and the row cleared
+// again.
+void Tell(const std::string& message, int row);
 
 // Waits for one key out of `allowed` (upper-case letters and digits; a
 // lower-case key counts as its capital). Keys outside it are ignored

@@ -131,13 +131,6 @@ game::Status ReadScoredFilesLocked(const std::string& dir, int gameNo, game::Gam
 
 // ---- The menu option --------------------------------------------------------
 
-// A message at row 22, the press-ENTER stop, and the row blanked again.
-void Tell(const std::string& message, int blanks) {
-  PrintAt(message, 22, 1);
-  DoorPause();
-  PrintAt(Blanks(blanks), 22, 1);
-}
-
 // The lowest game that still needs players, 0 = none.
 int LowestOpenGame(const game::GamesTable& games) {
   for (int g = 1; g <= games.gameCount; ++g) {
@@ -262,12 +255,12 @@ Next ViewScore(Lobby& lobby) {
     int n = AnswerValue(AskLine(3, prompt, 22, 1));
     if (n == 0) return Next::kStatusFromMemory;
     if (n < 1 || n > games.gameCount) {
-      Tell("That game has not been created yet, please try again.", 56);
+      Tell("That game has not been created yet, please try again.", 22);
       continue;
     }
     if (games.games[static_cast<size_t>(n)].status == game::GameEntry::kFinished &&
         !game::FileExists(lobby.dir, game::FleetFileName(n))) {
-      Tell("That game was completed and removed.", 59);
+      Tell("That game was completed and removed.", 22);
       continue;
     }
     ShowScore(lobby, n);

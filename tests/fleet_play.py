@@ -353,6 +353,7 @@ OPS_MENU = "Nova Drift Operations Menu"
 FLEET_QUESTION = "Select a fleet operate ("
 FLEET_MENU = "Selection:" + " " * 55
 PAUSE = "to Continue"
+FLEET_LOST = "Your fleet was destroyed!"
 
 
 def arrive(folder, test, empire=None, line=None):

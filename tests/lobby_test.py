@@ -162,6 +162,8 @@ class ArrivalTest(LobbyTest):
         c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
         c.type("n")
         c.wait_text("This game is full, ask your Sysop to start another.")
+        # The message takes the hints question's row whole.
+        self.assertEqual("This game is full, ask your Sysop to start another.", c.row(22).strip())
         c.type("\r")
         self.assertEqual(0, c.wait_exit(timeout=8))
 
@@ -196,6 +198,34 @@ class MenuTest(LobbyTest):
         c.wait_text("Press (ENTER) to Continue")
         c.type("\r")
         c.wait_text("Nova Drift game status:")
+
+
+class PromptRowTest(LobbyTest):
+    """Row 22 takes the prompts and the messages in turn: each leaves none of
+    the text before it."""
+
+    def test_messages_and_prompts_replace_row_22_whole(self):
+        folder = self.folder()
+        today = time.strftime("%m-%d-%Y")
+        players = lambda turns: [("Vega Dominion", turns[0]), ("Orion League", turns[1])]
+        # Game 1: the caller is a turn ahead and played today; game 2 is open to him.
+        for n, turns in ((1, (3, 2)), (2, (2, 2))):
+            gf.write_game(folder.path, n, gf.header_text(2, 100, 3, 100, 3, 1, 250, today, players(turns)),
+                          [], {}, 3, 2, 100)
+        gf.write(folder.path, "games.nd", gf.games_text([(1, 2, 2), (1, 2, 2)]))
+        gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [(1, 1), (2, 1)])])
+        c = self.arrive(folder)
+        c.wait_text("You may play games:  2")
+        c.type("2")
+        self.wait_row(c, 22, "Enter game # to play:")
+        c.type("1\r")
+        self.wait_row(c, 22, "It is not your turn in that game yet, please select another option.")
+        c.type("\r")
+        self.wait_row(c, 22, "Enter game # to play:")
+        c.type("0\r")
+        self.wait_row(c, 22, "Selection:")
+        c.type("q")
+        self.assertEqual(0, c.wait_exit(timeout=8))
 
 
 class GalaxyTest(LobbyTest):
@@ -396,6 +426,120 @@ class ReturnTest(LobbyTest):
         c.wait_text("Selection:", timeout=8)
         self.assertNotIn(b"\x1b[6n", c.raw)
         self.assertFalse(folder.exists("1.nod"))
+
+
+class DamagedFilesTest(LobbyTest):
+    """Damaged shared files are errors the caller is told of and the sysop
+    finds in HATCH.ERR, never a fresh start over the games they held."""
+
+    TRAPPED = "The door met an error and logged it; back to the BBS."
+
+    def two_games(self, folder):
+        """Games 1 and 2, both open to Ann Caller today."""
+        players = [("Vega Dominion", 2), ("Orion League", 2)]
+        for n in (1, 2):
+            gf.write_game(folder.path, n, gf.header_text(2, 100, 3, 100, 3, 1, 250, "01-01-2000", players),
+                          [], {}, 3, 2, 100)
+        gf.write(folder.path, "games.nd", gf.games_text([(1, 2, 2), (1, 2, 2)]))
+        gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [(1, 1), (2, 1)])])
+
+    GAME_FILES = ("user.nd", "games.nd", "1.gax", "1.PLT", "1.FLT", "1.VIS", "2.gax", "2.PLT", "2.FLT", "2.VIS")
+
+    def snapshot(self, folder):
+        """The registries and the games' files, and which exist."""
+        return {name: folder.read(name) if os.path.isfile(folder.file(name)) else folder.exists(name)
+                for name in self.GAME_FILES}
+
+    def trapped(self, folder, error):
+        """The caller arrives and the door ends on the damaged file."""
+        c = self.call(folder)
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        c.type("n")
+        c.wait_text(self.TRAPPED)
+        c.wait_exit(timeout=8)
+        self.assertIn("ERROR #%s " % gf.right(error, 4), gf.read(folder.path, "HATCH.ERR"))
+        return c
+
+    def test_a_damaged_games_file_ends_the_call_and_changes_nothing(self):
+        cases = (("garbage", "many games\r\n", 63), ("empty", "", 62), ("cut", " 2 \r\n 1 \r\n 2 \r\n", 62),
+                 ("NUL-filled", "\0" * 30, 63), ("a folder", None, None))
+        for what, games, error in cases:
+            with self.subTest(what):
+                folder = self.folder()
+                self.two_games(folder)
+                if games is None:
+                    os.remove(folder.file("games.nd"))
+                    os.mkdir(folder.file("games.nd"))
+                else:
+                    gf.write(folder.path, "games.nd", games)
+                before = self.snapshot(folder)
+                c = self.call(folder)
+                c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+                c.type("n")
+                c.wait_text(self.TRAPPED)
+                c.wait_exit(timeout=8)
+                logged = gf.read(folder.path, "HATCH.ERR")
+                self.assertIn("Hatchway: ERROR #" + ("" if error is None else gf.right(error, 4) + "  in Line 2113"),
+                              logged)
+                self.assertEqual(before, self.snapshot(folder))
+
+    def test_an_empty_caller_file_is_no_fresh_registry(self):
+        folder = self.folder()
+        self.two_games(folder)
+        gf.write(folder.path, "user.nd", "")
+        self.trapped(folder, 62)
+        self.assertEqual(b"", folder.read("user.nd"))
+
+    def test_a_damaged_game_is_listed_unreadable_and_the_other_plays(self):
+        folder = self.folder()
+        self.two_games(folder)
+        gf.write(folder.path, "1.gax", " 2 \r\n 100 \r\n")  # cut short
+        c = self.arrive(folder)
+        self.assertEqual("Games you are involved in: 1, 2", c.row(5))
+        self.assertEqual("You may play games:  2", c.row(8))
+        self.assertEqual("Unreadable, ask your Sysop: 1", c.row(9))
+        self.assertIn("ERROR #  62  in Line 2116", gf.read(folder.path, "HATCH.ERR"))
+        c.type("2")
+        self.wait_row(c, 22, "Enter game # to play:")
+        c.type("1\r")
+        self.wait_row(c, 22, "That game's files are damaged, ask your Sysop.")
+        c.type("\r")
+        self.wait_row(c, 22, "Enter game # to play:")
+        c.type("2\r")
+        c.wait_exit(timeout=8)
+        self.assertIn("args:", gf.read(folder.path, "nd2.ran"))
+
+    def test_an_empty_opening_counter_starts_again(self):
+        folder = self.folder()
+        gf.write(folder.path, "open.fil", "")
+        c = self.arrive(folder, "Vega Dominion")
+        self.assertEqual(" 2 \r\n", gf.read(folder.path, "open.fil"))
+        c.type("q")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+
+    def test_a_configuration_without_the_games_limit_plays_with_nine(self):
+        folder = self.folder()
+        with open(folder.config, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        with open(folder.config, "wb") as f:
+            f.write(b"\r\n".join(lines[:4]) + b"\r\n")
+        c = self.arrive(folder, "Vega Dominion")
+        self.assertEqual("Number of games you can play in: 9 (Sysop Controlled)", c.row(2))
+        self.assertIn("ERROR #  62  in Line 2104", gf.read(folder.path, "HATCH.ERR"))
+        c.type("q")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+
+    def test_a_trap_that_cannot_log_says_so_on_standard_error(self):
+        folder = self.folder()
+        self.two_games(folder)
+        gf.write(folder.path, "games.nd", "damaged\r\n")
+        os.mkdir(folder.file("HATCH.ERR"))  # the log cannot be opened
+        c = self.call(folder)
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        c.type("n")
+        c.wait_text(self.TRAPPED)
+        c.wait_exit(timeout=8)
+        self.assertIn(b"HATCH.ERR could not be written: Hatchway: ERROR #  63 ", c.proc.stderr.read())
 
 
 class LocalTest(unittest.TestCase):

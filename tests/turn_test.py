@@ -37,9 +37,8 @@ class TurnTest(unittest.TestCase):
         gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [(1, 1)]),
                                        ("Bob Second", "Orion League", [(1, 2)])])
 
-    def start_turn(self, folder):
-        """Into the lobby, then game 1: up to the operations menu or the
-        colonization report, whichever the turn shows first."""
+    def choose_game(self, folder):
+        """Into the lobby, then key 2 and game 1: the lobby hands over."""
         c = self.call(folder)
         c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
         c.type("n")
@@ -47,6 +46,12 @@ class TurnTest(unittest.TestCase):
         c.type("2")
         c.wait_text("Enter game # to play:")
         c.type("1\r")
+        return c
+
+    def start_turn(self, folder):
+        """Into the lobby, then game 1: up to the operations menu or the
+        colonization report, whichever the turn shows first."""
+        c = self.choose_game(folder)
         c.wait_text("Colonization Report", timeout=10)
         return c
 
@@ -233,6 +238,32 @@ class TimeOutTest(TurnTest):
         c.wait_text("Nova Drift game status:", timeout=200)
         self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])["bank"])
         self.assertEqual(" 2 ", gf.read(folder.path, "1.gax").split("\r\n")[9])
+
+
+class DamagedGameTest(TurnTest):
+    """A game whose record files are damaged ends the turn before it starts:
+    the caller is told, the sysop finds it in HATCH.ERR, and the files stay
+    as they were, never saved back with planets or fleets lost."""
+
+    def test_damaged_record_files_end_the_turn_and_stay_as_they_are(self):
+        cases = (("planets cut", "1.PLT", lambda b: b[:len(b) // 2], 62),
+                 ("fleets NUL-filled", "1.FLT", lambda b: b"\0" * len(b), 63),
+                 ("knowledge garbage", "1.VIS", lambda b: b"x" * len(b), 63),
+                 ("fleets empty", "1.FLT", lambda b: b"", 62))
+        for what, name, damage, error in cases:
+            with self.subTest(what):
+                folder = self.folder()
+                self.game_in_progress(folder, [home()])
+                damaged = damage(folder.read(name))
+                with open(folder.file(name), "wb") as f:
+                    f.write(damaged)
+                before = {n: folder.read(n) for n in ("1.gax", "1.PLT", "1.FLT", "1.VIS", "games.nd", "user.nd")}
+                c = self.choose_game(folder)
+                c.wait_text("The door met an error and logged it; back to the BBS.", timeout=10)
+                c.wait_exit(timeout=8)
+                self.assertIsNone(c.find("Colonization Report"))
+                self.assertIn("ERROR #%s " % gf.right(error, 4), gf.read(folder.path, "HATCH.ERR"))
+                self.assertEqual(before, {n: folder.read(n) for n in before})
 
 
 if __name__ == "__main__":

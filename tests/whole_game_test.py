@@ -133,8 +133,16 @@ class Turn:
         self.where = "ops"
 
     def back(self):
-        """After an operation: the fleet menu, or the list when the fleet is gone."""
-        seen = self.line.wait_any([fp.FLEET_MENU, fp.FLEET_QUESTION])
+        """After an operation: the fleet menu, or the list when the fleet is gone.
+        A fleet the counter-fire destroyed says so, and the result stays until
+        the player has read it."""
+        seen = self.line.wait_any([fp.FLEET_MENU, fp.FLEET_QUESTION, fp.FLEET_LOST])
+        if seen == fp.FLEET_LOST:
+            self.line.wait(fp.PAUSE)
+            self.line.settle()
+            self.t.assertEqual(fp.FLEET_LOST, self.line.row(22))
+            self.line.key("\r", fp.FLEET_QUESTION)
+            seen = fp.FLEET_QUESTION
         self.line.settle()
         self.where = "menu" if seen == fp.FLEET_MENU else "list"
         if self.where == "menu":

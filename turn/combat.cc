@@ -93,6 +93,18 @@ std::optional<int> ChoosePercent(Turn& turn, int64_t war, std::optional<int64_t>
   }
 }
 
+// Where a shot that drew counter-fire leaves the player. A fleet the
+// counter-fire destroyed goes to the fleet list, which clears the screen:
+// the player reads the result first.
+FleetNext AfterCounterFire(Turn& turn) {
+  const FleetNext next = CommonReturn(turn);
+  if (next == FleetNext::kFleetList) {
+    PrintAt("Your fleet was destroyed!", kMessageRow, 1);
+    DoorPause();
+  }
+  return next;
+}
+
 // ---- Planets ----------------------------------------------------------------
 
 // The planet leaves the galaxy and the player is shown so.
@@ -147,7 +159,7 @@ FleetNext PlanetResults(Turn& turn, int n, const PlanetHit& hit, int64_t counter
   StoreOperatingFleet(turn);
   SetCurrentRow(1);
   PlanetBreakdown(turn, n);
-  return CommonReturn(turn);
+  return AfterCounterFire(turn);
 }
 
 // Fires `strength` at planet `n`, whose maximum war strength is `maximum`.
@@ -240,7 +252,8 @@ FleetNext FireAtFleet(Turn& turn, int player, int f, int64_t strength) {
   StoreOperatingFleet(turn);
   PrintAt(Blanks(kTitleBlanks), 2, 1);
   PrintAt(Blanks(kTitleBlanks), 3, 1);
-  return FleetScanResult(turn, player, f);
+  FleetScanResult(turn, player, f);
+  return AfterCounterFire(turn);
 }
 
 // The attack on a fleet the player names, any player's, his own included.

@@ -282,11 +282,13 @@ TEST_F(CombatTest, ARaidingFleetDestroyedByTheCounterFireLosesTheLoot) {
   ASSERT_GT(hit, 0) << "pick another time of day";
   ASSERT_GE(counter, 3) << "pick another time of day";
   const int loot = static_cast<int>(std::min<int64_t>(hit, 30));
-  line.Type("P" "F" "R");
+  line.Type("P" "F" "R" "\r");
 
   EXPECT_EQ(FleetNext::kFleetList, AttackObject(turn));
 
-  door::Screen screen = CallerScreen();
+  // The result stays on the screen until the player has read it.
+  door::Screen screen = ScreenWhen("to Continue");
+  EXPECT_EQ("Your fleet was destroyed!", Row(screen, 22));
   EXPECT_EQ("Successful Raid by your Fleet of:" + game::NumberText(loot) + " credits.", Row(screen, 14));
   EXPECT_EQ("If the fleet survives it will be deposited to planet #: 7", Row(screen, 15));
   EXPECT_EQ(0, TimesSent("Raid Deposited"));
@@ -369,10 +371,14 @@ TEST_F(CombatTest, AnAttackOnAFleetEndsOnTheTargetsScan) {
 TEST_F(CombatTest, AFleetDestroyedByTheReturnFireGoesBackToTheFleetList) {
   game::FleetRecord& fleet = Operate(1, 20, 0, {0, 1, 0, 0, 0, 0, 0});
   PutFleet(2, 1, 20, 0, kTenBattlecruisers);
-  line.Type("F" "2" "1\r" "F");
+  line.Type("F" "2" "1\r" "F" "\r");
   EXPECT_EQ(FleetNext::kFleetList, AttackObject(turn));
   EXPECT_EQ(0, fleet.sensor);
-  EXPECT_EQ("Fleet's owner: Bob's Empire, Player #: 2", Row(CallerScreen(), 3));
+  // The battle's outcome stays on the screen until the player has read it.
+  door::Screen paused = ScreenWhen("to Continue");
+  EXPECT_EQ("Fleet's owner: Bob's Empire, Player #: 2", Row(paused, 3));
+  EXPECT_EQ("Your fleet was destroyed!", Row(paused, 22));
+  EXPECT_FALSE(line.HasBuffered());  // the pause took the ENTER
 }
 
 TEST_F(CombatTest, AnEmptySlotIsRefused) {

@@ -110,18 +110,29 @@ void BlankOrderColumn() {
   for (int t = 0; t < game::kShipTypes; ++t) PrintAt(Blanks(3), kFirstTypeRow + t, kOrderColumn + 1);
 }
 
-// The player's planets, fifteen to a line from row 15, with their
-// technology.
+// The player's planets with their technology, eight to a row (79 columns)
+// on rows 15-20; a longer list goes on a page at a time after the continue
+// prompt, which also lets the player stop it.
 void ListLaunchPlanets(Turn& turn) {
+  constexpr int kPerRow = 8;
+  constexpr int kFirstRow = 15;
+  constexpr int kLastRow = 20;
   std::string line;
   int entries = 0;
-  int row = 15;
+  int row = kFirstRow;
   for (int n = 1; n <= turn.header().planetCount; ++n) {
     const game::PlanetRecord& p = turn.planet(n);
     if (p.owner != turn.playerNo) continue;
+    if (row > kLastRow) {
+      char key = ContinuePrompt(turn);
+      DoorClearToEol(23, 1, 0);
+      if (key != 'Y') return;
+      for (row = kFirstRow; row <= kLastRow; ++row) DoorClearToEol(row, 1, 0);
+      row = kFirstRow;
+    }
     if (entries > 0) line += ", ";
     line += "@" + game::RightField(n, 3) + "@:(|" + Short(p.tech) + "|)";
-    if (++entries == 15) {
+    if (++entries == kPerRow) {
       PrintAt(line, row++);
       line = " ";
       entries = 0;

@@ -1,6 +1,7 @@
 // Fleet construction and launch, driven through the caller's line.
 #include <string>
 
+#include "game/text_number.h"
 #include "turn/flows.h"
 #include "turn/screen_test_fixture.h"
 
@@ -164,6 +165,46 @@ TEST_F(ConstructionTest, AnotherFleetMayLaunchFromTheSamePlanet) {
   EXPECT_EQ(turn.fleet(1, 1).x, turn.fleet(1, 2).x);
   EXPECT_EQ(0, turn.fleet(1, 3).sensor);
   EXPECT_EQ(94, turn.credits);  // three explorers paid for, two launched
+}
+
+TEST_F(ConstructionTest, EveryPlanetOfALongLaunchListIsShown) {
+  // Rows 15-20 hold eight planets a row, 48 in all; more go on a page of
+  // their own after the continue prompt. Planet 3 is the enemy's, so the
+  // player owns planets 1, 2 and 4 up to `owned` + 1.
+  struct Case {
+    int owned;
+    std::string listKeys;  // answers to the continue prompt
+    int firstPage;         // the last planet on the first page
+  };
+  const Case cases[] = {{16, "", 17}, {23, "", 24}, {50, "Y", 49}};
+  for (const Case& c : cases) {
+    const int last = c.owned + 1;
+    turn.header().planetCount = last;
+    for (int n = 4; n <= last; ++n) SetPlanet(n, 1, 5, 0, 10 + n % 90, 0);
+    for (int f = 1; f <= 3; ++f) turn.fleet(1, f).sensor = 0;
+    turn.credits = 10;
+    turn.lastLaunchPlanet = 0;
+    line.ClearSent();
+    line.Type(Order({"1"}) + c.listKeys + "Y" "1\r" "N");
+    FleetConstruction(turn);
+
+    const std::string& sent = line.sent();
+    door::Screen first;
+    first.Write(std::string_view(sent).substr(0, sent.find("to continue the list")));
+    std::string first_rows, last_rows;
+    for (int row = 15; row <= 20; ++row) {
+      first_rows += first.RowText(row) + "\n";
+      last_rows += LocalRow(row) + "\n";
+    }
+    for (int n = 1; n <= last; ++n) {
+      if (n == 3) continue;
+      const std::string entry = game::RightField(n, 3) + ":(";
+      const std::string& rows = n <= c.firstPage ? first_rows : last_rows;
+      EXPECT_NE(std::string::npos, rows.find(entry)) << c.owned << " planets, planet " << n << ":\n" << rows;
+    }
+    EXPECT_EQ(c.listKeys.empty() ? 0 : 1, Shown("to continue the list")) << c.owned;
+    EXPECT_EQ(1, turn.lastLaunchPlanet) << c.owned;
+  }
 }
 
 }  // namespace

@@ -54,9 +54,10 @@ std::string Recommendation(const Turn& turn) {
   return " ";
 }
 
-// One warning and the question whether to end the turn anyway.
-bool EndAnyway(Turn& turn, const std::string& warning, bool blank_first) {
-  if (blank_first) PrintAt(Blanks(55), kWarningRow, 1);
+// One warning and the question whether to end the turn anyway. The row is
+// cleared whole first: a shorter warning never leaves the end of a longer one.
+bool EndAnyway(Turn& turn, const std::string& warning) {
+  DoorClearToEol(kWarningRow, 1, 0);
   PrintCentred(warning, kWarningRow);
   PrintCentred("Do you wish to @END@ this turn anyway? (^Y^/^N^)", kQuestionRow);
   return AskChoice(turn, "YN") == 'Y';
@@ -64,15 +65,12 @@ bool EndAnyway(Turn& turn, const std::string& warning, bool blank_first) {
 
 // Whether the player ends the turn after the warnings that apply, in order.
 bool ConfirmEndOfTurn(Turn& turn) {
-  if (turn.movementLeft == 1 && !EndAnyway(turn, "You still have |movement| left on your fleets.", false)) {
+  if (turn.movementLeft == 1 && !EndAnyway(turn, "You still have |movement| left on your fleets.")) return false;
+  if (turn.coloniesChecked == 0 && !EndAnyway(turn, "You have not reviewed the status of your colonized worlds.")) {
     return false;
   }
-  if (turn.coloniesChecked == 0 &&
-      !EndAnyway(turn, "You have not reviewed the status of your colonized worlds.", false)) {
-    return false;
-  }
-  if (turn.fleetsBuilt == 0 && !EndAnyway(turn, "You have not built any new fleets.", true)) return false;
-  if (turn.opsDone == 0 && !EndAnyway(turn, "You have not performed any |fleet operations|.", true)) return false;
+  if (turn.fleetsBuilt == 0 && !EndAnyway(turn, "You have not built any new fleets.")) return false;
+  if (turn.opsDone == 0 && !EndAnyway(turn, "You have not performed any |fleet operations|.")) return false;
   return true;
 }
 

@@ -109,6 +109,27 @@ TEST_F(OperationsTest, YesToAllFourWarningsEndsTheTurn) {
       << blanked;
 }
 
+TEST_F(OperationsTest, EachWarningReplacesTheWholeOfTheOneBefore) {
+  // Every warning is asked after the longer colonized-worlds one; the keys
+  // run out at the warning named, which is then on the screen.
+  struct Case {
+    std::string keys;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"QY", "You have not reviewed the status of your colonized worlds."},
+      {"QYY", "You have not built any new fleets."},
+      {"QYYY", "You have not performed any fleet operations."},
+  };
+  for (const Case& c : cases) {
+    Marks(0, 0, 0, 1);
+    line.ClearSent();
+    line.Type(c.keys);
+    EXPECT_TRUE(RunMenu());
+    EXPECT_EQ(c.shown, TrimLeft(Row(CallerScreen(), 13))) << c.keys;
+  }
+}
+
 TEST_F(OperationsTest, AWarningThatDoesNotApplyIsNotAsked) {
   Marks(1, 0, 1, 0);
   line.Type("QY");

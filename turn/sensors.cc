@@ -182,10 +182,10 @@ FleetNext FleetScan(Turn& turn) {
 // --- Planet scan ------------------------------------------------------------
 
 // The player's planets within reach of the scanned planet at `at`, eight to
-// a row from row 5.
+// a row from row 5, within the screen's 80 columns.
 void ListOwnPlanetsNearPlanet(Turn& turn, const Point& at) {
   PrintAt("Owned Planets < 50 units : @PLANET@/ |DISTANCE|", 4, 1);
-  RowList rows(8, 5, ",", Blanks(3));
+  RowList rows(8, 5, ",", Blanks(2));  // 77 columns
   for (int m = 1; m <= turn.game->header.planetCount; ++m) {
     if (turn.planet(m).owner != turn.playerNo) continue;
     int d = PlanetDistance(turn, at, m).distance;

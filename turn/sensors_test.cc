@@ -228,10 +228,22 @@ TEST_F(SensorsTest, PlanetScanOfADestinationKnownInFullWorksFromAnyDistance) {
   EXPECT_EQ("Technology : 4  Defenses : 3  Resources : 2  Distance : 70", Row(screen, 2));
   EXPECT_EQ("Colonized by: Bob's Empire", Row(screen, 3));
   EXPECT_EQ("Owned Planets < 50 units : PLANET/ DISTANCE", Row(screen, 4));
-  EXPECT_EQ(" 31/ 49   , 75/  5", Row(screen, 5));
+  EXPECT_EQ(" 31/ 49  , 75/  5", Row(screen, 5));
   EXPECT_EQ("Your Fleets < 50 units : FLEET/ DISTANCE", Row(screen, 14));
   EXPECT_EQ(" 2/ 2", Row(screen, 15));
   EXPECT_EQ(0, TimesSent("Enter Planet to Scan: "));
+}
+
+TEST_F(SensorsTest, PlanetScanListsEightOwnPlanetsToARowWithinTheScreen) {
+  Operate(1, 10, 5).destination = 80;
+  TakeOperatingFleet(turn);
+  Knows(80, 2, 2);
+  for (int n = 71; n <= 79; ++n) Knows(n, 2, 1);  // 9 to 1 units from planet 80
+  line.Type("P" "Y");
+  EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+  door::Screen screen = CallerScreen();
+  EXPECT_EQ(" 71/  9  , 72/  8  , 73/  7  , 74/  6  , 75/  5  , 76/  4  , 77/  3  , 78/  2", Row(screen, 5));
+  EXPECT_EQ(" 79/  1", Row(screen, 6));
 }
 
 TEST_F(SensorsTest, PlanetScanOfAPlanetNotKnownInFullNeedsRange) {
