@@ -10,6 +10,7 @@
 #include "door/console.h"
 #include "door/error_log.h"
 #include "door/host.h"
+#include "door/lifecycle.h"
 #include "door/line.h"
 #include "door/session.h"
 #include "door/signals.h"
@@ -54,6 +55,7 @@ void DoorErrorTrap(int lineNumber, int errorNumber) {
   }
   ShowOnLocalScreen(errorNumber);
   door::AppendErrorLog(door::TrapLogLine(errorNumber, lineNumber, s.clock->Now()));
+  door::RunSessionEndHook(door::SessionEnd::kError);
   if (s.line != nullptr) s.line->Close();
   if (s.console != nullptr) s.console->Detach();
   s.host->Exit(0);
