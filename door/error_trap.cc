@@ -18,8 +18,6 @@
 
 namespace {
 
-bool trapping = false;
-
 // The trap's words go to the sysop's screen only.
 void ShowOnLocalScreen(int errorNumber) {
   DoorSession& s = door_session;
@@ -47,8 +45,8 @@ void OnFatalSignal(int signal_number) {
 
 void DoorErrorTrap(int lineNumber, int errorNumber) {
   DoorSession& s = door_session;
-  if (trapping) s.host->Exit(0);  // an error inside the trap: just end
-  trapping = true;
+  if (s.trapping == 1) s.host->Exit(0);  // an error inside the trap: just end
+  s.trapping = 1;
   if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
     s.localMode = 1;
     s.localDisplay = -1;

@@ -109,6 +109,7 @@ struct DoorSession {
   std::vector<std::string> commandLine;  // the words after the program's name
   int carriedOver = 0;     // 1: the other program of the game handed this session on
   int localCommand = 0;    // 1: "LOCAL" was on the command line
+  int trapping = 0;        // 1 once DoorErrorTrap runs
   int pendingError = 0;    // a trapped error still to be logged by DoorExit
   int pendingErrorLine = 0;
   // Set by the program: run once by DoorExit and DoorErrorTrap before they

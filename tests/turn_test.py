@@ -124,7 +124,7 @@ class FirstTurnTest(TurnTest):
         p = owned[mine[0] - 1]
         self.assertEqual((10, 20, 1), (p["tech"], p["resources"], p["defenses"]))
         self.assertEqual(" 2", gf.read(folder.path, "1.VIS")[(mine[0] - 1) * 2:mine[0] * 2])
-        for name in ("PLAYER.ND", "1.loc", "1.nod"):
+        for name in ("PLAYER1.ND", "1.loc", "1.nod"):
             self.assertFalse(folder.exists(name), name)
         # The caller is still within the time the BBS gave: the lobby goes on.
         c.type("q")
