@@ -98,7 +98,7 @@ TEST_F(StartUpTest, AFirstTurnGetsAHomePlanetAndTheHints) {
   EXPECT_TRUE(Play());
   EXPECT_LT(SecondsPassed(), 180);  // ended by the keys, not by a time-out
   EXPECT_TRUE(WentBackToLobby());
-  EXPECT_FALSE(FileExists("PLAYER.ND"));
+  EXPECT_FALSE(FileExists("PLAYER1.ND"));
   EXPECT_EQ(1, TimesSent("Hint two: settle planets."));
 
   auto saved = Saved();
@@ -188,7 +188,7 @@ TEST_F(StartUpTest, NoFreePlanetForAHomeRefusesTheTurnAndSavesNothing) {
   EXPECT_EQ(0, TimesSent("Saving your Data Files."));
   EXPECT_EQ(header, ReadFile("1.gax"));
   EXPECT_EQ(planets, ReadFile("1.PLT"));
-  EXPECT_FALSE(FileExists("PLAYER.ND"));
+  EXPECT_FALSE(FileExists("PLAYER1.ND"));
 }
 
 TEST_F(StartUpTest, AHandOffForASlotTheGameLacksEndsInTheTrap) {
