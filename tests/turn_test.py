@@ -278,5 +278,49 @@ class HangUpTest(TurnTest):
         bob.wait_text("Colonization Report", timeout=10)
 
 
+class TimeUpTest(TurnTest):
+    def test_a_caller_whose_time_runs_out_mid_turn_keeps_the_turn(self):
+        """Five minutes left, and the sysop takes five away (Down on the
+        sysop's terminal) while the caller is in a turn."""
+        folder = DoorFolder(seed=True, drop_lines=door_sys_lines(minutes=5))
+        self.addCleanup(folder.cleanup)
+        self.game_in_progress(folder, [home()])
+        c = Caller([ND1, folder.config], cwd=folder.path, sysop=True)
+        self.addCleanup(c.stop)
+
+        def wait(text, timeout=10):
+            # The sysop's mirror is read along, so the door never waits on it.
+            c.wait_for(lambda: c.sysop.pump(0) and c.find(text) is not None, timeout, repr(text))
+
+        wait("Do you wish to read the Hints file? (Y/N)")
+        c.type("n")
+        wait("You may play games:  1")
+        c.type("2")
+        wait("Enter game # to play:")
+        c.type("1\r")
+        wait("No planets ready for Colonization.")
+        c.type("\r")
+        wait("Nova Drift Operations Menu")
+        c.type("1")
+        wait("Credits Remaining.")
+        c.type("y")
+        wait("Planet #")
+        c.type("1\r")
+        wait("Do you wish to modify:")
+        c.type("b")
+        wait("Desired Bank:")
+        c.type("7\r")
+        wait("To perform this modification press Y")
+        c.type("y")
+        wait("13 Credits Remaining.")
+        c.sysop.type("\x1b[B")  # Down: five minutes less
+        wait("Sorry, but your time has expired!")
+        c.wait_exit(timeout=10)
+        self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])["bank"])
+        self.assertEqual(" 2 ", gf.read(folder.path, "1.gax").split("\r\n")[9])
+        for name in ("PLAYER1.ND", "1.loc", "1.nod"):
+            self.assertFalse(folder.exists(name), name)
+
+
 if __name__ == "__main__":
     unittest.main()
