@@ -11,14 +11,13 @@
 #include "door/display.h"
 #include "door/error_log.h"
 #include "door/host.h"
+#include "door/lifecycle.h"
 #include "door/line.h"
 #include "door/session.h"
 #include "door/signals.h"
 #include "door/wait.h"
 
 namespace {
-
-bool trapping = false;
 
 // The trap's words go to the sysop's screen only.
 void ShowOnLocalScreen(int errorNumber) {
@@ -53,14 +52,17 @@ void OnFatalSignal(int signal_number) {
 
 void DoorErrorTrap(int lineNumber, int errorNumber) {
   DoorSession& s = door_session;
-  if (trapping) s.host->Exit(0);  // an error inside the trap: just end
-  trapping = true;
+  if (s.trapping == 1) s.host->Exit(0);  // an error inside the trap: just end
+  s.trapping = 1;
   if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
     s.localMode = 1;
     s.localDisplay = -1;
   }
   ShowOnLocalScreen(errorNumber);
   door::LogErrorLine(door::TrapLogLine(errorNumber, lineNumber, s.clock->Now()));
+  // The game goes before the caller is told: a caller who stopped reading
+  // may hold the line for a while.
+  door::RunSessionEndHook(door::SessionEnd::kError);
   TellCaller();
   if (s.line != nullptr) s.line->Close();
   if (s.console != nullptr) s.console->Detach();

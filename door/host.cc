@@ -73,9 +73,12 @@ void SystemHost::Exec(const std::string& path, const std::vector<std::string>& a
   argv.push_back(nullptr);
   for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
   // The terminals go back to how the new program expects to find them; it
-  // sets them up again itself.
-  RestoreTerminals();
+  // sets them up again itself. When it cannot start, this one goes on.
+  SuspendTerminals();
   execv(path.c_str(), argv.data());
+  int err = errno;
+  ResumeTerminals();
+  errno = err;
 }
 
 // Ctrl-C and Ctrl-\ typed in the shell are the shell's: the door ignores
@@ -111,7 +114,8 @@ void FakeHost::Exit(int code) { throw FakeExit{code}; }
 void FakeHost::Exec(const std::string& path, const std::vector<std::string>& args,
                     const std::map<std::string, std::string>& exec_env) {
   execs.push_back({path, args, exec_env});
-  errno = ENOENT;
+  if (execError == 0) throw FakeExit{0, true};
+  errno = execError;
 }
 
 bool FakeHost::RunCommandInterpreter(const std::string& program, int terminal_fd) {

@@ -3,6 +3,7 @@
 #ifndef NOVADRIFT_DOOR_HOST_H_
 #define NOVADRIFT_DOOR_HOST_H_
 
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <optional>
@@ -47,9 +48,11 @@ class SystemHost : public Host {
   bool RunCommandInterpreter(const std::string& program, int terminal_fd) override;
 };
 
-// Thrown by FakeHost::Exit so a test can see the end of a session.
+// Thrown by FakeHost::Exit so a test can see the end of a session, and by
+// FakeHost::Exec for a program that started in this one's place.
 struct FakeExit {
   int code;
+  bool replaced = false;
 };
 
 class FakeHost : public Host {
@@ -61,6 +64,9 @@ class FakeHost : public Host {
     std::map<std::string, std::string> env;
   };
   std::vector<ExecCall> execs;
+  // errno of a program that cannot be started; 0: it starts, and Exec ends
+  // this program as a real replacement does (FakeExit, replaced).
+  int execError = ENOENT;
   std::string programPath = "/opt/novadrift/nd1";
   // The interpreters "run" so far; `duringShell`, when set, is called in
   // place of the sysop's work in it.

@@ -69,6 +69,12 @@ void ShowWriteBackError() {
 
 int door::DelayMs(int units) { return units * 18 * 1000 * 10 / 182; }
 
+void door::RunSessionEndHook(SessionEnd why) {
+  SessionEndHook hook = door_session.sessionEndHook;
+  door_session.sessionEndHook = nullptr;
+  if (hook != nullptr) hook(why);
+}
+
 void DoorDelay(int units) {
   if (units <= 0) return;
   door_session.clock->Sleep(door::DelayMs(units));
@@ -76,6 +82,9 @@ void DoorDelay(int units) {
 
 void DoorExit(const std::string& mode) {
   DoorSession& s = door_session;
+  // The program's own ending comes before a word to the caller: a line that
+  // is gone or stuck must not hold it up.
+  door::RunSessionEndHook(door::SessionEnd::kCallerGone);
   std::string upper = Upper(mode);
   int exit_code = 0;
   if (s.localCommand == 1) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "door/session.h"
+
 // Opens the door session: reads the command line, the configuration file
 // and the drop file (or sets up a LOCAL session), takes over what the other
 // program of the game handed on, opens the caller's line and draws the
@@ -19,6 +21,10 @@ namespace door {
 
 // Milliseconds in `units` delay units of DoorDelay (989 ms each).
 int DelayMs(int units);
+
+// Runs the session's sessionEndHook once, if set (DoorExit and DoorErrorTrap
+// call it first).
+void RunSessionEndHook(SessionEnd why);
 
 }  // namespace door
 

@@ -4,6 +4,8 @@
 
 #include "door/session_fixture.h"
 
+#include <vector>
+
 namespace door {
 namespace {
 
@@ -76,6 +78,28 @@ TEST_F(LifecycleTest, StartLocal) {
   EXPECT_EQ("121426", s.lastCallDate);
   EXPECT_EQ(1, s.sessionOpen);
   EXPECT_EQ(999, s.minutesLeft);
+}
+
+// What the program's end hook saw, each time it ran.
+struct HookCall {
+  SessionEnd why;
+  size_t sentBefore;  // bytes the caller had been sent when it ran
+};
+std::vector<HookCall> hook_calls;
+void RecordEnd(SessionEnd why) {
+  hook_calls.push_back({why, static_cast<FakeLine*>(door_session.line)->sent().size()});
+}
+
+TEST_F(LifecycleTest, TheProgramsEndRunsOnceBeforeAWordToTheCaller) {
+  hook_calls.clear();
+  door_session.sessionEndHook = RecordEnd;
+  EXPECT_EQ(0, ExitCode("Y"));
+  ASSERT_EQ(1u, hook_calls.size());
+  EXPECT_EQ(SessionEnd::kCallerGone, hook_calls[0].why);
+  EXPECT_EQ(0u, hook_calls[0].sentBefore);
+  EXPECT_NE(std::string::npos, line.sent().find("Thank you for using"));
+  EXPECT_EQ(0, ExitCode("N"));  // an end after the end runs nothing more
+  EXPECT_EQ(1u, hook_calls.size());
 }
 
 }  // namespace

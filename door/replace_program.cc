@@ -8,14 +8,16 @@
 #include "door/host.h"
 #include "door/session.h"
 
-void DoorReplaceProgram(const std::string& programName) {
+void DoorReplaceProgram(const std::string& programName, const std::map<std::string, std::string>& environment) {
   DoorSession& s = door_session;
   std::string self = s.host->ProgramPath();
   std::string directory = self.substr(0, self.rfind('/') + 1);
   std::string path = directory + programName;
   std::vector<std::string> args{path};
   args.insert(args.end(), s.commandLine.begin(), s.commandLine.end());
-  s.host->Exec(path, args, {{door::kCarryOverVariable, door::EncodeCarryOver(s, getpid())}});
+  std::map<std::string, std::string> env = environment;
+  env[door::kCarryOverVariable] = door::EncodeCarryOver(s, getpid());
+  s.host->Exec(path, args, env);
 }
 
 namespace door {

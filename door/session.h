@@ -20,6 +20,13 @@ class Clock;
 class Console;
 class Host;
 class Line;
+
+// Why a session ends before its program is through: the caller's reasons
+// (DoorExit: quit, hang-up, inactivity, time used up, the sysop), or a
+// trapped run-time error (DoorErrorTrap).
+enum class SessionEnd { kCallerGone, kError };
+// The program's last words before the session ends (see sessionEndHook).
+using SessionEndHook = void (*)(SessionEnd why);
 }  // namespace door
 
 struct DoorSession {
@@ -103,8 +110,14 @@ struct DoorSession {
   std::vector<std::string> commandLine;  // the words after the program's name
   int carriedOver = 0;     // 1: the other program of the game handed this session on
   int localCommand = 0;    // 1: "LOCAL" was on the command line
+  int trapping = 0;        // 1 once DoorErrorTrap runs
   int pendingError = 0;    // a trapped error still to be logged by DoorExit
   int pendingErrorLine = 0;
+  // Set by the program: run once by DoorExit and DoorErrorTrap before they
+  // end the session, never by a replacement of the program. It must not
+  // wait on the caller's line. Cleared before it runs, so an end inside it
+  // does not run it again.
+  door::SessionEndHook sessionEndHook = nullptr;
 
   // --- Fixed strings, set by DoorStart. ---
   std::string esc = "\x1b";

@@ -12,6 +12,7 @@ namespace {
 struct SavedTerminal {
   int fd = -1;
   struct termios modes {};
+  struct termios suspended {};  // the modes in use when suspended
   char farewell[64] = {};
   size_t farewell_length = 0;
 };
@@ -50,6 +51,20 @@ bool SaveTerminal(int fd, std::string_view farewell) {
 
 void RestoreTerminals() {
   for (auto& t : saved) Restore(t);
+}
+
+void SuspendTerminals() {
+  for (auto& t : saved) {
+    if (t.fd < 0) continue;
+    tcgetattr(t.fd, &t.suspended);
+    tcsetattr(t.fd, TCSANOW, &t.modes);
+  }
+}
+
+void ResumeTerminals() {
+  for (auto& t : saved) {
+    if (t.fd >= 0) tcsetattr(t.fd, TCSANOW, &t.suspended);
+  }
 }
 
 void RestoreTerminal(int fd) {

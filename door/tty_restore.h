@@ -18,6 +18,12 @@ bool SaveTerminal(int fd, std::string_view farewell = {});
 // Puts every saved terminal back and forgets it. Async-signal-safe.
 void RestoreTerminals();
 
+// Puts every saved terminal back for a moment, keeping it saved, and
+// ResumeTerminals gives each the modes it had before (a program that was to
+// replace this one could not start).
+void SuspendTerminals();
+void ResumeTerminals();
+
 // Puts one terminal back and forgets it.
 void RestoreTerminal(int fd);
 

@@ -1,8 +1,10 @@
 // Several nodes (processes) working on one game folder at the same moment.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <vector>
@@ -115,14 +117,24 @@ TEST(ConcurrencyTest, EnrolmentsOnEightNodesNeverShareOrLoseARecord) {
 TEST(ConcurrencyTest, EachGameLockGoesToOneNode) {
   testing::ScratchDir dir;
   constexpr int kGames = 40;
-  std::string reports = RunOnNodes(8, [&](int node, int fd) {
-    for (int g = 1; g <= kGames; ++g) {
+  constexpr int kNodes = 8;
+  // Every node's program lives until all have tried: a lock whose owner has
+  // ended is free for the next.
+  auto* done = static_cast<std::atomic<int>*>(
+      mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  new (done) std::atomic<int>(0);
+  std::string reports = RunOnNodes(kNodes, [&](int node, int fd) {
+    bool ok = true;
+    for (int g = 1; g <= kGames && ok; ++g) {
       LockAttempt a;
-      if (!TryLockGame(dir.path(), g, node, &a).ok()) return false;
-      if (a.locked) Report(fd, std::to_string(g) + " " + std::to_string(node));
+      ok = TryLockGame(dir.path(), g, node, &a).ok();
+      if (ok && a.locked) Report(fd, std::to_string(g) + " " + std::to_string(node));
     }
-    return true;
+    done->fetch_add(1);
+    while (done->load() < kNodes) usleep(1000);
+    return ok;
   });
+  munmap(done, sizeof(std::atomic<int>));
   std::map<int, int> winner;
   for (const auto& l : Lines(reports)) {
     EXPECT_TRUE(winner.emplace(l[0], l[1]).second) << "game " << l[0] << " taken twice";
@@ -165,7 +177,7 @@ TEST(ConcurrencyTest, CreatingAndJoiningGamesOnEightNodes) {
           Joining j;
           if (!JoinGame(dir.path(), t.firstOpenGame, me.recordNo, node, &j).ok()) return false;
           if (j.outcome == JoinOutcome::kJoined &&
-              !DeleteGameLock(dir.path(), t.firstOpenGame).ok()) {
+              !ReleaseGameLock(dir.path(), t.firstOpenGame).ok()) {
             return false;
           }
           if (j.outcome != JoinOutcome::kAlreadyInvolved) continue;
@@ -175,7 +187,7 @@ TEST(ConcurrencyTest, CreatingAndJoiningGamesOnEightNodes) {
         if (!galaxy || !CreateGame(dir.path(), *galaxy, me.recordNo, node, &c).ok()) {
           return false;
         }
-        if (c.outcome == CreateOutcome::kCreated && !DeleteGameLock(dir.path(), c.gameNo).ok()) {
+        if (c.outcome == CreateOutcome::kCreated && !ReleaseGameLock(dir.path(), c.gameNo).ok()) {
           return false;
         }
       }

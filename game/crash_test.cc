@@ -14,6 +14,8 @@
 #include "game/file_util.h"
 #include "game/galaxy_files.h"
 #include "game/game_registry.h"
+#include "game/hand_off.h"
+#include "game/markers.h"
 #include "game/test_util.h"
 
 namespace game {
@@ -154,6 +156,67 @@ TEST(CrashTest, RegistryChangesKilledAtRandomMomentsStayInStep) {
     }
   }
   EXPECT_GT(cut_short, 0);
+}
+
+// A node's whole round for one game, over and over: take the game, hand off,
+// take the hand-off, save the turn, come back. Killed at any moment, it
+// leaves the game loadable as one of its two versions, another node takes
+// the game at once, and the killed node's next caller is no returning one.
+TEST(CrashTest, ANodeKilledAnywhereInATurnLeavesTheGameToTheNext) {
+  testing::ScratchDir dir;
+  auto old_game = testing::MakeGame(2, 5, 300, 1);
+  auto new_game = testing::MakeGame(2, 5, 300, 2);
+  ASSERT_TRUE(SaveGame(dir.path(), 1, *old_game).ok());
+  constexpr int kNode = 2;
+  auto round = [&](const Game& turn) {
+    LockAttempt a;
+    TryLockGame(dir.path(), 1, kNode, &a);
+    WriteHandOff(dir.path(), kNode, {1, 1, 1, ""});
+    WriteNodeMarker(dir.path(), kNode, 1);
+    HandOff h;
+    TakeHandOff(dir.path(), kNode, &h);
+    SaveGame(dir.path(), 1, turn);
+    int back = 0;
+    TakeReturn(dir.path(), kNode, &back);
+  };
+  auto start = Clock::now();
+  round(*old_game);
+  auto round_time = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+
+  std::mt19937 random(20261214);
+  std::uniform_int_distribution<long> delay(0, 3 * round_time.count() + 200);
+  auto loaded = std::make_unique<Game>();
+  int left_locked = 0;
+  for (int kill = 0; kill < 100; ++kill) {
+    KillAfter(
+        [&] {
+          for (;;) {
+            round(*new_game);
+            round(*old_game);
+          }
+        },
+        std::chrono::microseconds(delay(random)));
+    left_locked += GameLockExists(dir.path(), 1);
+    ASSERT_TRUE(LoadGame(dir.path(), 1, loaded.get()).ok()) << "after kill " << kill;
+    ASSERT_TRUE(testing::StoredEqual(*loaded, *old_game) || testing::StoredEqual(*loaded, *new_game))
+        << "a mixed game after kill " << kill;
+    // The killed node's next caller arrives afresh; another node plays.
+    int back = -1;
+    ASSERT_TRUE(TakeReturn(dir.path(), kNode, &back).ok());
+    EXPECT_EQ(0, back) << "after kill " << kill;
+    LockAttempt next;
+    ASSERT_TRUE(TryLockGame(dir.path(), 1, 3, &next).ok());
+    ASSERT_TRUE(next.locked) << "after kill " << kill;
+    ASSERT_TRUE(ReleaseGameLock(dir.path(), 1).ok());
+    // No lock, marker or hand-off is left (a cut-off save's temporary files
+    // may be: the next save writes over them).
+    std::set<std::string> names;
+    for (const std::string& name : dir.Names()) {
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".new") != 0) names.insert(name);
+    }
+    EXPECT_EQ((std::set<std::string>{"1.gax", "1.PLT", "1.FLT", "1.VIS"}), names) << "after kill " << kill;
+  }
+  EXPECT_GT(left_locked, 0);  // the kills did land while the node held the game
 }
 
 // A save that cannot be written whole (here the file size limit stands in for

@@ -43,8 +43,9 @@
 // name, move, sensor, war. Items end at a comma or a line end; a text item may
 // be enclosed in double quotes (and must be if it holds a comma).
 //
-// Hand-off, "PLAYER.ND": line 1 userRecordNo (number line); line 2 the game
-// number as text (" 3"); line 3 the player slot as text (" 2").
+// Hand-off, "PLAYER<node>.ND" ("PLAYER2.ND" on node 2), one per node: line 1
+// userRecordNo (number line); line 2 the game number as text (" 3"); line 3
+// the player slot as text (" 2").
 //
 // Callers, "user.nd": 50 slots of 132 bytes; slot n holds caller record n in
 // its first 131 bytes (byte 132 is written as a blank and never read).
@@ -95,7 +96,8 @@ inline constexpr char kKnowledgeExtension[] = ".VIS";
 inline constexpr char kGameLockExtension[] = ".loc";
 inline constexpr char kNodeMarkerExtension[] = ".nod";
 inline constexpr char kShipTableFile[] = "gal2.dat";
-inline constexpr char kHandOffFile[] = "PLAYER.ND";
+inline constexpr char kHandOffPrefix[] = "PLAYER";
+inline constexpr char kHandOffExtension[] = ".ND";
 inline constexpr char kCallerFile[] = "user.nd";
 inline constexpr char kGamesFile[] = "games.nd";
 inline constexpr char kGamesTempFile[] = "temp.nd";

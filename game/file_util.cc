@@ -167,6 +167,42 @@ Status CreateExclusive(const std::string& dir, std::string_view name, std::strin
   return s;
 }
 
+Status CreateHeld(const std::string& dir, std::string_view name, std::string_view contents, int* fd) {
+  std::string actual;
+  if (FindFile(dir, name, &actual)) {
+    return Status::Error(ErrorCode::kFileAlreadyExists, actual);
+  }
+  std::string path = JoinPath(dir, name);
+  // No O_CLOEXEC: the hold goes on in the program that replaces this one.
+  int held = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+  if (held < 0) return OpenError(errno, dir, name);
+  Status s = WriteAll(held, contents, name);
+  if (s.ok() && fdatasync(held) != 0) s = Status::FromErrno(errno, std::string(name));
+  if (s.ok() && flock(held, LOCK_EX | LOCK_NB) != 0) s = Status::FromErrno(errno, std::string(name));
+  if (!s.ok()) {
+    unlink(path.c_str());
+    close(held);
+    return s;
+  }
+  *fd = held;
+  return s;
+}
+
+bool FileIsHeld(const std::string& dir, std::string_view name) {
+  int fd = open(JoinPath(dir, name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A lock this process cannot test is taken as held: never removed.
+  bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);  // drops the test's own lock
+  return held;
+}
+
+bool IsSameFile(int fd, const std::string& dir, std::string_view name) {
+  struct stat open_file, named;
+  return fstat(fd, &open_file) == 0 && stat(JoinPath(dir, name).c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
 DirectoryLock::~DirectoryLock() { Release(); }
 
 Status DirectoryLock::Acquire(const std::string& dir) {

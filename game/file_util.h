@@ -56,6 +56,20 @@ Status RemoveFile(const std::string& dir, std::string_view name);
 // O_CREAT | O_EXCL, so of two programs creating it at once only one succeeds.
 Status CreateExclusive(const std::string& dir, std::string_view name, std::string_view contents);
 
+// Creates `name` with `contents` exclusively, as CreateExclusive does, and
+// keeps it open with an exclusive flock on it: *fd is the descriptor, which
+// is left open across exec, so the program that replaces this one holds the
+// file too. The hold ends when the last process holding the descriptor
+// closes it or dies.
+Status CreateHeld(const std::string& dir, std::string_view name, std::string_view contents, int* fd);
+
+// True when some process holds a flock on the file `name` (as spelled in
+// `dir`); false when nobody does, or the file is gone.
+bool FileIsHeld(const std::string& dir, std::string_view name);
+
+// True when the open descriptor `fd` is the file `name` (as spelled in `dir`).
+bool IsSameFile(int fd, const std::string& dir, std::string_view name);
+
 // The advisory lock of a game folder: an exclusive flock on "nd.lck" in the
 // folder, created on first use and never deleted. Held from Acquire until
 // Release or destruction; a killed program's lock is released by the system.

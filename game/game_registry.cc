@@ -54,11 +54,32 @@ bool IsFreePlayerSlot(const GameHeader& header, int p) {
 
 // Locks `game_no` for `node` (no lock when node <= 0). The registry change is
 // already committed; a failure here leaves the game unlocked, as after a
-// turn, and is reported.
+// turn, and is reported. A living process holding a lock on a number no game
+// had yet keeps it: the node then cannot play the new game this time.
 Status LockForNode(const std::string& dir, int game_no, int node) {
   if (node <= 0) return Status::Ok();
   LockAttempt attempt;
   return TryLockGameLocked(dir, game_no, node, &attempt);
+}
+
+// Takes `game_no` for `node` before a join changes anything (node <= 0: only
+// looks for a living holder). *in_use names the holder when another process
+// has it.
+Status TakeForJoin(const std::string& dir, int game_no, int node, bool* in_use, int* holder_node) {
+  *in_use = false;
+  if (node > 0) {
+    LockAttempt attempt;
+    Status s = TryLockGameLocked(dir, game_no, node, &attempt);
+    if (s.ok() && !attempt.locked) {
+      *in_use = true;
+      *holder_node = attempt.holderNode;
+    }
+    return s;
+  }
+  GameLock holder;
+  Status s = RemoveStaleGameLockLocked(dir, game_no, &holder, in_use);
+  if (*in_use) *holder_node = holder.node;
+  return s;
 }
 
 }  // namespace
@@ -164,8 +185,11 @@ Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_
   if (s.ok()) s = AppendGamesFile(games, &updates);
   if (!s.ok()) return s;
   AppendCallerFile(callers, &updates);
-  // No node plays an unregistered game: a lock on this number is stale.
-  s = RemoveFile(dir, GameLockFileName(game_no));
+  // No node plays an unregistered game: a lock on this number is stale
+  // unless its holder still lives.
+  GameLock holder;
+  bool live = false;
+  s = RemoveStaleGameLockLocked(dir, game_no, &holder, &live);
   if (s.ok()) s = CommitFiles(dir, updates);
   if (s.ok()) s = LockForNode(dir, game_no, node);
   if (!s.ok()) return s;
@@ -198,24 +222,24 @@ Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int n
     result->outcome = JoinOutcome::kNoCallerSlot;
     return Status::Ok();
   }
-  if (FileExists(dir, GameLockFileName(game_no))) {
-    GameLock held;
-    s = ReadGameLockLocked(dir, game_no, &held);
-    if (!s.ok() && s.code() != ErrorCode::kInputPastEnd) return s;
-    if (held.node != node || node <= 0) {
-      result->outcome = JoinOutcome::kInUse;
-      result->holderNode = held.node;
-      return Status::Ok();
-    }
+  // The game is taken before it changes: a node playing it would save its
+  // older header over the join.
+  bool in_use = false;
+  s = TakeForJoin(dir, game_no, node, &in_use, &result->holderNode);
+  if (!s.ok()) return s;
+  if (in_use) {
+    result->outcome = JoinOutcome::kInUse;
+    return Status::Ok();
   }
   GameHeader header;
   s = ReadHeaderLocked(dir, game_no, &header);
-  if (!s.ok()) return s;
   int slot = 0;
-  for (int p = 1; p <= header.playerCount && slot == 0; ++p) {
+  for (int p = 1; s.ok() && p <= header.playerCount && slot == 0; ++p) {
     if (IsFreePlayerSlot(header, p)) slot = p;
   }
-  if (slot == 0) {
+  if (!s.ok() || slot == 0) {
+    if (node > 0) ReleaseGameLockLocked(dir, game_no);
+    if (!s.ok()) return s;
     result->outcome = JoinOutcome::kNoPlayerSlot;
     return Status::Ok();
   }
@@ -230,11 +254,14 @@ Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int n
   std::vector<FileUpdate> updates;
   s = AppendHeaderFile(game_no, header, &updates);
   if (s.ok()) s = AppendGamesFile(games, &updates);
-  if (!s.ok()) return s;
-  AppendCallerFile(callers, &updates);
-  s = CommitFiles(dir, updates);
-  if (s.ok()) s = LockForNode(dir, game_no, node);
-  if (!s.ok()) return s;
+  if (s.ok()) {
+    AppendCallerFile(callers, &updates);
+    s = CommitFiles(dir, updates);
+  }
+  if (!s.ok()) {
+    if (node > 0) ReleaseGameLockLocked(dir, game_no);
+    return s;
+  }
   result->outcome = JoinOutcome::kJoined;
   result->playerNo = slot;
   return Status::Ok();

@@ -66,8 +66,8 @@ struct Creation {
 // step: writes its four files (header as given, so the creator's empire name
 // is in slot 1), appends its GameEntry (status 0, joinedCount 1, spare 2),
 // puts it into the creator's lowest empty game slot as player 1, and, when
-// `node` > 0, locks the game for that node. A game lock left on the new
-// number by an earlier game is removed first.
+// `node` > 0, locks the game for that node (markers.h: this process holds
+// the lock). A stale game lock left on the new number is removed first.
 Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_no, int node,
                   Creation* result);
 
@@ -91,9 +91,10 @@ struct Joining {
 // caller's empire name (the full 20-character field) there, keeps lastPlayed
 // as it was, raises joinedCount (status 1 once the last slot is taken), puts
 // the game into the caller's lowest empty game slot, and, when `node` > 0,
-// locks the game for that node (as the hand-off needs). Nothing changes on a
-// refusal. A join is refused while another node holds the game's lock, since
-// that node's turn program would save its older header over the join.
+// locks the game for that node (as the hand-off needs; markers.h: this
+// process holds the lock). Nothing changes on a refusal. A join is refused
+// while another living process holds the game's lock, since that node's turn
+// program would save its older header over the join; a stale lock is removed.
 Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int node,
                 Joining* result);
 

@@ -80,6 +80,8 @@ TEST(GamesFileTest, RewrittenThroughTempNd) {
 class GameRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(CreateCallerRegistry(path()).ok()); }
+  // The game locks the test took end with it.
+  void TearDown() override { EXPECT_TRUE(TakeBackHandOff(path(), 0).ok()); }
 
   const std::string& path() const { return dir_.path(); }
 
@@ -240,14 +242,20 @@ TEST_F(GameRegistryTest, RefusedJoinsChangeNothing) {
   EXPECT_EQ(JoinOutcome::kAlreadyInvolved, Join(1, jane, 1).outcome);
   EXPECT_EQ(JoinOutcome::kNotOpen, Join(2, bob, 1).outcome);
   EXPECT_EQ(JoinOutcome::kNotOpen, Join(0, bob, 1).outcome);
-  ASSERT_TRUE(WriteGameLock(path(), 1, 3).ok());
-  Joining busy = Join(1, bob, 1);
-  EXPECT_EQ(JoinOutcome::kInUse, busy.outcome);
-  EXPECT_EQ(3, busy.holderNode);
+  testing::OtherNodeHold node3(dir_, "1.loc", " 1 \r\n 3 \r\n");
+  ASSERT_TRUE(node3.held());
+  for (int node : {1, 3, 0}) {  // a number alone owns nothing: the holder is another process
+    Joining busy = Join(1, bob, node);
+    EXPECT_EQ(JoinOutcome::kInUse, busy.outcome) << node;
+    EXPECT_EQ(3, busy.holderNode) << node;
+  }
   EXPECT_EQ(before, snapshot());
 
-  // Node 3, which holds the lock, may join.
-  EXPECT_EQ(JoinOutcome::kJoined, Join(1, bob, 3).outcome);
+  // Node 3's program ends: its lock is stale, and the join goes ahead.
+  node3.Release();
+  EXPECT_EQ(JoinOutcome::kJoined, Join(1, bob, 1).outcome);
+  EXPECT_TRUE(HoldsGameLock(path(), 1));
+  EXPECT_EQ(" 1 \r\n 1 \r\n", dir_.Read("1.loc"));
 }
 
 TEST_F(GameRegistryTest, DamagedHeaderWithNoFreeSlot) {

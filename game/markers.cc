@@ -1,12 +1,51 @@
 #include "game/markers.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <map>
+#include <sstream>
+#include <vector>
+
 #include "game/file_format.h"
 #include "game/file_util.h"
+#include "game/hand_off.h"
 #include "game/line_file.h"
 #include "game/text_number.h"
 
 namespace game {
 namespace {
+
+// The game locks this process holds: game number -> the descriptor with the
+// flock, and the process that took or adopted it. A child forked from this
+// process shares the descriptors but is another program: it holds nothing of
+// its own. A node plays one game at a time; tests hold several.
+struct Held {
+  int fd;
+  pid_t pid;
+};
+std::map<int, Held>& HeldLocks() {
+  static std::map<int, Held> held;
+  return held;
+}
+
+// The descriptor of this process's hold on `game_no`, or -1.
+int OwnDescriptor(int game_no) {
+  auto it = HeldLocks().find(game_no);
+  return it != HeldLocks().end() && it->second.pid == getpid() ? it->second.fd : -1;
+}
+
+// Forgets the hold on `game_no`; closes the descriptor when it is this
+// process's own (a forked child's copy ends with the child).
+void Forget(int game_no) {
+  auto it = HeldLocks().find(game_no);
+  if (it == HeldLocks().end()) return;
+  if (it->second.pid == getpid()) close(it->second.fd);
+  HeldLocks().erase(it);
+}
 
 Status ReadNumberFile(const std::string& dir, const std::string& name, int* n) {
   std::string contents;
@@ -14,6 +53,100 @@ Status ReadNumberFile(const std::string& dir, const std::string& name, int* n) {
   if (!s.ok()) return s;
   LineReader in(contents, name);
   return in.ReadNumber(n);
+}
+
+// The lock file of `game_no` as spelled in the folder; "" when there is none.
+std::string FoundLock(const std::string& dir, int game_no) {
+  std::string actual;
+  return FindFile(dir, GameLockFileName(game_no), &actual) ? actual : "";
+}
+
+bool HeldHere(const std::string& dir, int game_no) {
+  int fd = OwnDescriptor(game_no);
+  if (fd < 0) return false;
+  std::string name = FoundLock(dir, game_no);
+  return !name.empty() && IsSameFile(fd, dir, name);
+}
+
+// Whether some process (this one included) holds the lock of `game_no`.
+bool LockIsLive(const std::string& dir, int game_no) {
+  std::string name = FoundLock(dir, game_no);
+  return !name.empty() && (HeldHere(dir, game_no) || FileIsHeld(dir, name));
+}
+
+// `name` is `prefix` + digits + `suffix`, in any case: *number the digits.
+bool NumberedName(const std::string& name, std::string_view prefix, std::string_view suffix, int* number) {
+  if (name.size() <= prefix.size() + suffix.size() || name.size() > prefix.size() + suffix.size() + 6) return false;
+  auto equal = [](std::string_view a, std::string_view b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        return false;
+      }
+    }
+    return true;
+  };
+  std::string_view n = name;
+  if (!equal(n.substr(0, prefix.size()), prefix) || !equal(n.substr(n.size() - suffix.size()), suffix)) return false;
+  std::string_view digits = n.substr(prefix.size(), n.size() - prefix.size() - suffix.size());
+  int value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  *number = value;
+  return true;
+}
+
+std::vector<std::string> FolderNames(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (struct dirent* e = readdir(d)) names.emplace_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+// True while the lock of `game_no` is held and names `node`: a marker or a
+// hand-off file of that node for that game is then live.
+bool HeldForNode(const std::string& dir, int game_no, int node) {
+  if (game_no <= 0 || !LockIsLive(dir, game_no)) return false;
+  GameLock lock;
+  return ReadGameLockLocked(dir, game_no, &lock).ok() && lock.node == node;
+}
+
+Status Unlink(const std::string& dir, const std::string& name) {
+  if (unlink(JoinPath(dir, name).c_str()) != 0 && errno != ENOENT) return Status::FromErrno(errno, name);
+  return Status::Ok();
+}
+
+Status RecoverStaleFilesLocked(const std::string& dir) {
+  const std::vector<std::string> names = FolderNames(dir);
+  // Locks first: a marker is judged by its lock.
+  for (const std::string& name : names) {
+    int game_no = 0;
+    if (!NumberedName(name, "", kGameLockExtension, &game_no)) continue;
+    if (HeldHere(dir, game_no) || FileIsHeld(dir, name)) continue;
+    Status s = Unlink(dir, name);
+    if (!s.ok()) return s;
+  }
+  for (const std::string& name : names) {
+    int node = 0, game_no = 0;
+    if (NumberedName(name, "", kNodeMarkerExtension, &node)) {
+      if (!ReadNumberFile(dir, name, &game_no).ok()) game_no = 0;
+    } else if (NumberedName(name, kHandOffPrefix, kHandOffExtension, &node)) {
+      std::string contents;
+      HandOff hand_off;
+      if (ReadWholeFile(dir, name, &contents).ok() && DecodeHandOff(contents, &hand_off).ok()) {
+        game_no = hand_off.gameNo;
+      }
+    } else {
+      continue;
+    }
+    if (HeldForNode(dir, game_no, node)) continue;
+    Status s = Unlink(dir, name);
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
 }
 
 }  // namespace
@@ -34,20 +167,48 @@ Status ReadGameLockLocked(const std::string& dir, int game_no, GameLock* lock) {
   return s;
 }
 
-Status TryLockGameLocked(const std::string& dir, int game_no, int node, LockAttempt* result) {
-  std::string contents = NumberLine(game_no) + NumberLine(node);
-  Status s = CreateExclusive(dir, GameLockFileName(game_no), contents);
-  if (s.ok()) {
-    *result = {true, 0};
-    return s;
+Status RemoveStaleGameLockLocked(const std::string& dir, int game_no, GameLock* holder, bool* live) {
+  *live = false;
+  std::string name = FoundLock(dir, game_no);
+  if (name.empty()) return Status::Ok();
+  if (HeldHere(dir, game_no) || FileIsHeld(dir, name)) {
+    *live = true;
+    GameLock read;
+    // A lock too damaged to name its node still holds the game.
+    *holder = ReadGameLockLocked(dir, game_no, &read).ok() ? read : GameLock{game_no, 0};
+    return Status::Ok();
   }
-  if (s.code() != ErrorCode::kFileAlreadyExists) return s;
-  GameLock held;
-  s = ReadGameLockLocked(dir, game_no, &held);
-  // A lock too damaged to name its node still holds the game.
-  if (!s.ok() && s.code() != ErrorCode::kInputPastEnd) return s;
-  // This node's own lock (left by its last hand-off) is its already.
-  *result = {held.node == node && node > 0, held.node};
+  return Unlink(dir, name);
+}
+
+Status ReleaseGameLockLocked(const std::string& dir, int game_no) {
+  Status s;
+  if (HeldHere(dir, game_no)) s = Unlink(dir, FoundLock(dir, game_no));
+  Forget(game_no);  // the hold ends here
+  return s;
+}
+
+Status TryLockGameLocked(const std::string& dir, int game_no, int node, LockAttempt* result) {
+  if (HeldHere(dir, game_no)) {
+    *result = {true, 0};
+    return Status::Ok();
+  }
+  GameLock holder;
+  bool live = false;
+  Status s = RemoveStaleGameLockLocked(dir, game_no, &holder, &live);
+  if (!s.ok()) return s;
+  if (live) {
+    *result = {false, holder.node};
+    return Status::Ok();
+  }
+  // A descriptor left from a lock of this game in another folder, or one
+  // someone removed.
+  Forget(game_no);
+  int fd = -1;
+  s = CreateHeld(dir, GameLockFileName(game_no), NumberLine(game_no) + NumberLine(node), &fd);
+  if (!s.ok()) return s;
+  HeldLocks()[game_no] = {fd, getpid()};
+  *result = {true, 0};
   return Status::Ok();
 }
 
@@ -56,15 +217,6 @@ Status TryLockGame(const std::string& dir, int game_no, int node, LockAttempt* r
   Status s = lock.Acquire(dir);
   if (!s.ok()) return s;
   return TryLockGameLocked(dir, game_no, node, result);
-}
-
-Status WriteGameLock(const std::string& dir, int game_no, int node) {
-  LockAttempt attempt;
-  Status s = TryLockGame(dir, game_no, node, &attempt);
-  if (s.ok() && !attempt.locked) {
-    return Status::Error(ErrorCode::kFileAlreadyExists, GameLockFileName(game_no));
-  }
-  return s;
 }
 
 Status ReadGameLock(const std::string& dir, int game_no, GameLock* lock) {
@@ -78,11 +230,49 @@ bool GameLockExists(const std::string& dir, int game_no) {
   return FileExists(dir, GameLockFileName(game_no));
 }
 
-Status DeleteGameLock(const std::string& dir, int game_no) {
+bool HoldsGameLock(const std::string& dir, int game_no) { return HeldHere(dir, game_no); }
+
+Status ReleaseGameLock(const std::string& dir, int game_no) {
   DirectoryLock lock;
   Status s = lock.Acquire(dir);
   if (!s.ok()) return s;
-  return RemoveFile(dir, GameLockFileName(game_no));
+  return ReleaseGameLockLocked(dir, game_no);
+}
+
+std::string HeldLocksText(long pid) {
+  std::string text = "pid=" + std::to_string(pid);
+  for (const auto& [game_no, held] : HeldLocks()) {
+    if (held.pid == pid) text += ";" + std::to_string(game_no) + "=" + std::to_string(held.fd);
+  }
+  return text;
+}
+
+void AdoptHeldLocks(const std::string& dir, const std::string& text, long pid) {
+  std::map<std::string, long> values;
+  std::istringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ';')) {
+    size_t equals = item.find('=');
+    if (equals == std::string::npos) return;
+    try {
+      values[item.substr(0, equals)] = std::stol(item.substr(equals + 1));
+    } catch (...) {
+      return;
+    }
+  }
+  if (values.count("pid") == 0 || values["pid"] != pid) return;
+  values.erase("pid");
+  for (const auto& [game_text, fd_value] : values) {
+    int game_no = ParseNumber(game_text);
+    int fd = static_cast<int>(fd_value);
+    std::string name = FoundLock(dir, game_no);
+    if (game_no <= 0 || fd < 0 || fcntl(fd, F_GETFD) < 0 || name.empty() || !IsSameFile(fd, dir, name)) continue;
+    // The descriptor's own flock: taking it again succeeds only when this
+    // descriptor holds it (or nobody does, and then it is ours now).
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
+    fcntl(fd, F_SETFD, 0);
+    HeldLocks()[game_no] = {fd, getpid()};
+  }
 }
 
 Status WriteNodeMarker(const std::string& dir, int node, int game_no) {
@@ -103,11 +293,44 @@ bool NodeMarkerExists(const std::string& dir, int node) {
   return FileExists(dir, NodeMarkerFileName(node));
 }
 
-Status DeleteNodeMarker(const std::string& dir, int node) {
+Status TakeReturn(const std::string& dir, int node, int* game_no) {
+  *game_no = 0;
   DirectoryLock lock;
   Status s = lock.Acquire(dir);
   if (!s.ok()) return s;
-  return RemoveFile(dir, NodeMarkerFileName(node));
+  int marked = 0;
+  if (FileExists(dir, NodeMarkerFileName(node)) && ReadNumberFile(dir, NodeMarkerFileName(node), &marked).ok() &&
+      marked > 0 && HeldHere(dir, marked)) {
+    s = RemoveFile(dir, NodeMarkerFileName(node));
+    if (s.ok()) s = ReleaseGameLockLocked(dir, marked);
+    if (!s.ok()) return s;
+    *game_no = marked;
+  }
+  return RecoverStaleFilesLocked(dir);
+}
+
+Status TakeBackHandOff(const std::string& dir, int node) {
+  DirectoryLock lock;
+  Status s = lock.Acquire(dir);
+  if (!s.ok()) return s;
+  s = RemoveFile(dir, NodeMarkerFileName(node));
+  if (s.ok()) s = RemoveFile(dir, HandOffFileName(node));
+  std::vector<int> held;
+  for (const auto& [game_no, hold] : HeldLocks()) {
+    if (hold.pid == getpid()) held.push_back(game_no);
+  }
+  for (int game_no : held) {
+    Status released = ReleaseGameLockLocked(dir, game_no);
+    if (s.ok()) s = released;
+  }
+  return s;
+}
+
+Status RecoverStaleFiles(const std::string& dir) {
+  DirectoryLock lock;
+  Status s = lock.Acquire(dir);
+  if (!s.ok()) return s;
+  return RecoverStaleFilesLocked(dir);
 }
 
 Status ReadOpenCounter(const std::string& dir, int* n) {

@@ -1,6 +1,15 @@
 #include "game/markers.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "game/hand_off.h"
 
 #include "game/test_util.h"
 #include "game/text_number.h"
@@ -8,43 +17,108 @@
 namespace game {
 namespace {
 
-TEST(MarkersTest, GameLockIsExclusive) {
+// Runs `body` in a child process (another node's program) and returns its
+// exit code.
+int InChild(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What another node finds when it tries to take game `game_no`: 0 taken,
+// else the holder's node + 10.
+int OtherNodeTries(const testing::ScratchDir& dir, int game_no, int node) {
+  return InChild([&] {
+    LockAttempt a;
+    if (!TryLockGame(dir.path(), game_no, node, &a).ok()) return 99;
+    return a.locked ? 0 : 10 + a.holderNode;
+  });
+}
+
+TEST(MarkersTest, AGameLockIsHeldByTheProcessThatTookIt) {
   testing::ScratchDir dir;
   EXPECT_FALSE(GameLockExists(dir.path(), 3));
   LockAttempt a;
   ASSERT_TRUE(TryLockGame(dir.path(), 3, 2, &a).ok());
   EXPECT_TRUE(a.locked);
   EXPECT_EQ(" 3 \r\n 2 \r\n", dir.Read("3.loc"));
-  EXPECT_TRUE(GameLockExists(dir.path(), 3));
+  EXPECT_TRUE(HoldsGameLock(dir.path(), 3));
+  ASSERT_TRUE(TryLockGame(dir.path(), 3, 2, &a).ok());
+  EXPECT_TRUE(a.locked);  // its own already
 
-  LockAttempt b;
-  ASSERT_TRUE(TryLockGame(dir.path(), 3, 5, &b).ok());
-  EXPECT_FALSE(b.locked);
-  EXPECT_EQ(2, b.holderNode);
-  EXPECT_EQ(ErrorCode::kFileAlreadyExists, WriteGameLock(dir.path(), 3, 5).code());
+  EXPECT_EQ(12, OtherNodeTries(dir, 3, 5));
+  EXPECT_EQ(12, OtherNodeTries(dir, 3, 2));  // the same number in another process owns nothing
   EXPECT_EQ(" 3 \r\n 2 \r\n", dir.Read("3.loc"));
 
-  ASSERT_TRUE(DeleteGameLock(dir.path(), 3).ok());
+  ASSERT_TRUE(ReleaseGameLock(dir.path(), 3).ok());
   EXPECT_FALSE(GameLockExists(dir.path(), 3));
-  EXPECT_TRUE(DeleteGameLock(dir.path(), 3).ok());  // nothing to delete is fine
-  ASSERT_TRUE(TryLockGame(dir.path(), 3, 5, &b).ok());
-  EXPECT_TRUE(b.locked);
+  EXPECT_FALSE(HoldsGameLock(dir.path(), 3));
+  EXPECT_TRUE(ReleaseGameLock(dir.path(), 3).ok());  // nothing to release is fine
+  EXPECT_EQ(0, OtherNodeTries(dir, 3, 5));
 }
 
-TEST(MarkersTest, LockInAnotherCaseStillHoldsTheGame) {
+// A lock file nobody holds is stale, whatever it holds, in any case of its
+// name: the next node takes the game.
+TEST(MarkersTest, StaleLocksAreTakenOver) {
+  for (const char* contents : {" 4 \r\n 1 \r\n", "", "garbage"}) {
+    for (const char* name : {"4.loc", "4.LOC"}) {
+      testing::ScratchDir dir;
+      dir.Write(name, contents);
+      LockAttempt a;
+      ASSERT_TRUE(TryLockGame(dir.path(), 4, 5, &a).ok());
+      EXPECT_TRUE(a.locked) << name << " holding " << contents;
+      EXPECT_EQ((std::set<std::string>{"4.loc"}), dir.Names()) << name;
+      EXPECT_EQ(" 4 \r\n 5 \r\n", dir.Read("4.loc"));
+      ASSERT_TRUE(ReleaseGameLock(dir.path(), 4).ok());
+    }
+  }
+}
+
+TEST(MarkersTest, ALockOfAnotherLivingProcessIsLeftAlone) {
   testing::ScratchDir dir;
-  dir.Write("4.LOC", "4\r\n7\r\n");
-  EXPECT_TRUE(GameLockExists(dir.path(), 4));
+  testing::OtherNodeHold other(dir, "4.LOC", " 4 \r\n 7 \r\n");
   LockAttempt a;
-  ASSERT_TRUE(TryLockGame(dir.path(), 4, 1, &a).ok());
+  ASSERT_TRUE(TryLockGame(dir.path(), 4, 7, &a).ok());
   EXPECT_FALSE(a.locked);
   EXPECT_EQ(7, a.holderNode);
+  EXPECT_FALSE(HoldsGameLock(dir.path(), 4));
+  ASSERT_TRUE(ReleaseGameLock(dir.path(), 4).ok());
+  ASSERT_TRUE(RecoverStaleFiles(dir.path()).ok());
+  EXPECT_TRUE(dir.Has("4.LOC"));
   GameLock lock;
   ASSERT_TRUE(ReadGameLock(dir.path(), 4, &lock).ok());
   EXPECT_EQ(4, lock.gameNo);
-  ASSERT_TRUE(DeleteGameLock(dir.path(), 4).ok());
-  EXPECT_TRUE(dir.Names().empty());
-  EXPECT_EQ(ErrorCode::kFileNotFound, ReadGameLock(dir.path(), 4, &lock).code());
+  other.Release();  // its process ends
+  ASSERT_TRUE(TryLockGame(dir.path(), 4, 1, &a).ok());
+  EXPECT_TRUE(a.locked);
+  ASSERT_TRUE(ReleaseGameLock(dir.path(), 4).ok());
+}
+
+// The hold goes on in the program that replaces the taker (exec) and ends
+// with its process, however it ends.
+TEST(MarkersTest, TheHoldLastsThroughExecAndEndsWithTheProcess) {
+  testing::ScratchDir dir;
+  int ready[2];
+  ASSERT_EQ(0, pipe(ready));
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    LockAttempt a;
+    if (!TryLockGame(dir.path(), 6, 2, &a).ok() || !a.locked) _exit(1);
+    std::string script = "echo ready >&" + std::to_string(ready[1]) + "; exec sleep 30";
+    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(2);
+  }
+  close(ready[1]);
+  char buf[8];
+  ASSERT_GT(read(ready[0], buf, sizeof buf), 0);  // written after the exec
+  close(ready[0]);
+  EXPECT_EQ(12, OtherNodeTries(dir, 6, 3));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(0, OtherNodeTries(dir, 6, 3));
 }
 
 TEST(MarkersTest, NodeMarker) {
@@ -56,9 +130,66 @@ TEST(MarkersTest, NodeMarker) {
   int game = 0;
   ASSERT_TRUE(ReadNodeMarker(dir.path(), 2, &game).ok());
   EXPECT_EQ(7, game);
-  ASSERT_TRUE(DeleteNodeMarker(dir.path(), 2).ok());
-  EXPECT_FALSE(NodeMarkerExists(dir.path(), 2));
-  EXPECT_EQ(ErrorCode::kFileNotFound, ReadNodeMarker(dir.path(), 2, &game).code());
+  EXPECT_EQ(ErrorCode::kFileNotFound, ReadNodeMarker(dir.path(), 3, &game).code());
+}
+
+// A marker counts as a return only when it is the node's own and its game's
+// lock is held by this very process (handed on through the turn program).
+TEST(MarkersTest, OnlyALiveMarkerIsAReturn) {
+  testing::ScratchDir dir;
+  LockAttempt a;
+  ASSERT_TRUE(TryLockGame(dir.path(), 2, 1, &a).ok());
+  ASSERT_TRUE(WriteNodeMarker(dir.path(), 1, 2).ok());
+  ASSERT_TRUE(WriteHandOff(dir.path(), 1, {1, 2, 1, ""}).ok());
+  int game = -1;
+  EXPECT_EQ(0, InChild([&] {  // the same node number in a process that holds nothing
+    int seen = -1;
+    return TakeReturn(dir.path(), 1, &seen).ok() ? seen : 99;
+  }));
+  EXPECT_TRUE(dir.Has("1.nod"));  // live: left for its owner
+  EXPECT_TRUE(dir.Has("PLAYER1.ND"));
+  ASSERT_TRUE(TakeReturn(dir.path(), 1, &game).ok());
+  EXPECT_EQ(2, game);
+  EXPECT_TRUE(dir.Names().empty());
+  EXPECT_FALSE(HoldsGameLock(dir.path(), 2));
+}
+
+TEST(MarkersTest, StaleMarkersLocksAndHandOffsAreRecovered) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+  } cases[] = {
+      {"a killed node's marker and lock", {{"1.nod", " 2 \r\n"}, {"2.loc", " 2 \r\n 1 \r\n"}}},
+      {"an empty marker", {{"1.nod", ""}}},
+      {"an empty lock", {{"2.loc", ""}}},
+      {"a marker without its lock", {{"1.nod", " 3 \r\n"}}},
+      {"a hand-off nobody took", {{"PLAYER1.ND", " 1 \r\n 2\r\n 1\r\n"}, {"1.nod", " 2 \r\n"}}},
+  };
+  for (const Case& c : cases) {
+    testing::ScratchDir dir;
+    for (const auto& [name, contents] : c.files) dir.Write(name, contents);
+    int game = -1;
+    ASSERT_TRUE(TakeReturn(dir.path(), 1, &game).ok()) << c.what;
+    EXPECT_EQ(0, game) << c.what;
+    EXPECT_TRUE(dir.Names().empty()) << c.what;
+  }
+}
+
+// Another node's marker and hand-off stay while that node's process holds
+// their game; its marker goes once the lock is another node's.
+TEST(MarkersTest, AnotherNodesLiveFilesStay) {
+  testing::ScratchDir dir;
+  testing::OtherNodeHold node3(dir, "5.loc", " 5 \r\n 3 \r\n");
+  dir.Write("3.nod", " 5 \r\n");
+  dir.Write("PLAYER3.ND", " 1 \r\n 5\r\n 2\r\n");
+  dir.Write("4.nod", " 5 \r\n");  // node 4 played game 5 before and was killed
+  int game = -1;
+  ASSERT_TRUE(TakeReturn(dir.path(), 1, &game).ok());
+  EXPECT_EQ(0, game);
+  EXPECT_EQ((std::set<std::string>{"5.loc", "3.nod", "PLAYER3.ND"}), dir.Names());
+  node3.Release();
+  ASSERT_TRUE(RecoverStaleFiles(dir.path()).ok());
+  EXPECT_TRUE(dir.Names().empty());
 }
 
 TEST(MarkersTest, OpeningScreensTakeTurns) {

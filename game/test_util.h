@@ -4,7 +4,9 @@
 #define NOVADRIFT_GAME_TEST_UTIL_H_
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +70,32 @@ class ScratchDir {
 
  private:
   std::string path_;
+};
+
+// A file held by another node's living process: written with `contents` and
+// kept open with an flock through a descriptor of its own (flocks of two
+// open descriptions conflict within one process too) until Release or
+// destruction.
+class OtherNodeHold {
+ public:
+  OtherNodeHold(const ScratchDir& dir, const std::string& name, const std::string& contents) {
+    dir.Write(name, contents);
+    fd_ = open((dir.path() + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0) Release();
+  }
+  ~OtherNodeHold() { Release(); }
+  OtherNodeHold(const OtherNodeHold&) = delete;
+  OtherNodeHold& operator=(const OtherNodeHold&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+  // The other node's process ends.
+  void Release() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
 };
 
 // A game of the given size whose every stored value depends on `seed`, so

@@ -17,10 +17,13 @@ Next PlayYourTurn(Lobby& lobby);
 // caller is already in that game.
 Next JoinGameInProgress(Lobby& lobby);
 
-// Writes the hand-off for `gameNo` and player slot `playerNo` (PLAYER.ND,
-// the caller record, the game lock, the node marker) and starts nd2 in
-// place of the lobby. Never returns: a failure ends in the error trap.
-[[noreturn]] void HandOff(Lobby& lobby, int gameNo, int playerNo);
+// Writes the hand-off for `gameNo` and player slot `playerNo` (the node's
+// hand-off file and marker; the caller record and the game lock are written
+// already) and starts nd2 in place of the lobby. REQUIRES: this process holds
+// the game's lock. Returns only when the turn cannot start: then everything
+// the hand-off wrote and the lock are taken back, the caller is told, and the
+// status screen is shown afresh.
+Next HandOff(Lobby& lobby, int gameNo, int playerNo);
 
 // "Generate & start a new galaxy" (menu key 3): the configuration screen,
 // returning the new game's settings (the first seven header values, gameDay

@@ -122,7 +122,7 @@ game::Creation BuildAndEnterGalaxy(Lobby& lobby, const game::GameHeader& setting
 
 Next GenerateGalaxy(Lobby& lobby, const game::GameHeader& settings, game::Random& random) {
   game::Creation creation = BuildAndEnterGalaxy(lobby, settings, random);
-  if (creation.outcome == game::CreateOutcome::kCreated) HandOff(lobby, creation.gameNo, 1);
+  if (creation.outcome == game::CreateOutcome::kCreated) return HandOff(lobby, creation.gameNo, 1);
 
   // Another node took the last place meanwhile: say so, and show the
   // registry as it is now.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -285,16 +286,43 @@ class GenerationDeathTest : public GenerationTest {
 };
 
 TEST_F(GenerationDeathTest, TheCreatorIsHandedToTheFirstTurnAsPlayerOne) {
+  host.execError = 0;  // the turn program starts
   EXPECT_EXIT(GenerateInChild([this] {
                 game::HandOff hand_off;
                 int marked = 0;
+                // The lock goes on to the turn program with its descriptor.
+                const std::string held = "pid=" + std::to_string(getpid()) + ";1=";
                 return host.execs.size() == 1 && host.execs[0].path == "/opt/novadrift/nd2" &&
-                       game::DecodeHandOff(dir.Read("PLAYER.ND"), &hand_off).ok() &&
+                       host.execs[0].env[game::kHeldLocksVariable].rfind(held, 0) == 0 &&
+                       game::HoldsGameLock(dir.path(), 1) &&
+                       game::DecodeHandOff(dir.Read("PLAYER2.ND"), &hand_off).ok() &&
                        hand_off.userRecordNo == lobby.userRecordNo && hand_off.gameNo == 1 &&
                        hand_off.playerNo == 1 && game::ReadNodeMarker(dir.path(), kNode, &marked).ok() &&
                        marked == 1;
               }),
               ::testing::ExitedWithCode(3), "");
+}
+
+// The turn program cannot start (here: it is missing): the caller keeps the
+// new game, is told, and the lobby goes on; the hand-off's files and the
+// lock are gone, and the sysop finds the reason in the error log.
+TEST_F(GenerationTest, AHandOffThatCannotFinishIsTakenBack) {
+  // The error log is written in the current directory: the game folder.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  struct Back {
+    std::filesystem::path to;
+    ~Back() { std::filesystem::current_path(to); }
+  } back{before};
+  line.Type("\r");
+  EXPECT_EQ(Next::kStatusFromMemory, GenerateGalaxy(lobby, Settings(2, 100), random));
+  ASSERT_EQ(1u, host.execs.size());
+  EXPECT_NE(std::string::npos, line.sent().find("That game cannot be played now, please select another option."));
+  EXPECT_EQ(1, lobby.games.gameCount);
+  EXPECT_EQ(1, lobby.caller.slotGame[1]);
+  EXPECT_FALSE(game::HoldsGameLock(dir.path(), 1));
+  for (const char* name : {"1.loc", "2.nod", "PLAYER2.ND"}) EXPECT_FALSE(dir.Has(name)) << name;
+  EXPECT_NE(std::string::npos, dir.Read("HATCH.ERR").find("ERROR #  53  in Line 2506 "));
 }
 
 TEST_F(GenerationDeathTest, AFileErrorEndsInTheTrapAtTheGenerationsPlace) {

@@ -1,8 +1,13 @@
 // Playing a turn, joining a game, and the hand-off to the turn program.
+#include <unistd.h>
+
 #include <cerrno>
 
+#include "door/clock.h"
 #include "door/display.h"
+#include "door/error_log.h"
 #include "door/error_trap.h"
+#include "door/session.h"
 #include "door/input.h"
 #include "door/replace_program.h"
 #include "game/caller_registry.h"
@@ -48,7 +53,7 @@ Next PlayYourTurn(Lobby& lobby) {
       Tell(InUseMessage(attempt.holderNode), kMessageRow);
       continue;
     }
-    HandOff(lobby, n, lobby.caller.slotPlayer[static_cast<size_t>(k)]);
+    return HandOff(lobby, n, lobby.caller.slotPlayer[static_cast<size_t>(k)]);
   }
 }
 
@@ -65,7 +70,7 @@ Next JoinGameInProgress(Lobby& lobby) {
   switch (joining.outcome) {
     case game::JoinOutcome::kJoined:
       Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceJoin);
-      HandOff(lobby, g, joining.playerNo);
+      return HandOff(lobby, g, joining.playerNo);
     case game::JoinOutcome::kAlreadyInvolved:
       Tell("You are already involved in that game!", kMessageRow);
       break;
@@ -90,20 +95,36 @@ Next JoinGameInProgress(Lobby& lobby) {
   return Next::kStatusFromMemory;
 }
 
-void HandOff(Lobby& lobby, int gameNo, int playerNo) {
+Next HandOff(Lobby& lobby, int gameNo, int playerNo) {
   game::HandOff hand_off;
   hand_off.userRecordNo = lobby.userRecordNo;
   hand_off.gameNo = gameNo;
   hand_off.playerNo = playerNo;
-  Check(game::WriteHandOff(lobby.dir, hand_off), kPlaceHandOff);
   // The caller's record in "user.nd" already carries the game's slot: the
-  // create and the join stored it in the same step that took the place.
-  game::LockAttempt attempt;
-  Check(game::TryLockGame(lobby.dir, gameNo, lobby.nodeNumber, &attempt), kPlaceHandOff);
-  if (!attempt.locked) DoorErrorTrap(kPlaceHandOff, 58);
-  Check(game::WriteNodeMarker(lobby.dir, lobby.nodeNumber, gameNo), kPlaceHandOff);
-  DoorReplaceProgram("nd2");
-  DoorErrorTrap(kPlaceStartTurn, door::StartErrorNumber(errno));
+  // create and the join stored it in the same step that took the place. The
+  // game's lock is this process's already (TryLockGame, JoinGame,
+  // CreateGame); the turn program holds it on through the replacement.
+  int place = kPlaceHandOff;
+  game::Status s = game::HoldsGameLock(lobby.dir, gameNo)
+                       ? game::Status::Ok()
+                       : game::Status::Error(game::ErrorCode::kPermissionDenied, game::GameLockFileName(gameNo));
+  if (s.ok()) s = game::WriteHandOff(lobby.dir, lobby.nodeNumber, hand_off);
+  if (s.ok()) s = game::WriteNodeMarker(lobby.dir, lobby.nodeNumber, gameNo);
+  int error = s.number();
+  if (s.ok()) {
+    DoorReplaceProgram("nd2", {{game::kHeldLocksVariable, game::HeldLocksText(getpid())}});
+    place = kPlaceStartTurn;
+    error = door::StartErrorNumber(errno);
+  }
+  // The turn cannot start: everything the hand-off wrote goes again, the
+  // sysop finds the reason in the error log, and the caller is told.
+  game::TakeBackHandOff(lobby.dir, lobby.nodeNumber);
+  door::AppendErrorLog(door::TrapLogLine(error, place, door_session.clock->Now()));
+  Tell("That game cannot be played now, please select another option.", 63);
+  Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceHandOff);
+  Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceHandOff);
+  lobby.firstOpenGame = 0;
+  return Next::kStatusFromMemory;
 }
 
 }  // namespace lobby

@@ -1,11 +1,15 @@
 #include "lobby/lobby.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "door/display.h"
 #include "door/error_log.h"
 #include "door/error_trap.h"
+#include "door/host.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
 #include "door/session.h"
@@ -58,16 +62,24 @@ void ReadGamesLimit(Lobby& lobby) {
   lobby.maxGamesPerCaller = AnswerValue(lobby.maxGamesText);
 }
 
-// The caller comes back from a turn: the marker and the game's lock go.
+// The caller comes back from a turn when this node's marker names the game
+// whose lock the turn program handed on to this process: the marker and the
+// lock go. Stale locks and markers (their owners gone) go too.
 bool ReturnFromTurn(Lobby& lobby) {
-  if (!game::NodeMarkerExists(lobby.dir, lobby.nodeNumber)) return false;
+  DoorSession& s = door_session;
+  if (std::optional<std::string> held = s.host->GetEnv(game::kHeldLocksVariable)) {
+    game::AdoptHeldLocks(lobby.dir, *held, getpid());
+  }
   int game_no = 0;
-  Check(game::ReadNodeMarker(lobby.dir, lobby.nodeNumber, &game_no), kPlaceNodeMarker);
-  Check(game::DeleteNodeMarker(lobby.dir, lobby.nodeNumber), kPlaceNodeMarker);
-  if (game::GameLockExists(lobby.dir, game_no)) Check(game::DeleteGameLock(lobby.dir, game_no), kPlaceNodeMarker);
-  door_session.ansi = -1;
+  Check(game::TakeReturn(lobby.dir, lobby.nodeNumber, &game_no), kPlaceNodeMarker);
+  if (game_no == 0) return false;
+  s.ansi = -1;
   return true;
 }
+
+// A session that ends in the lobby leaves no hand-off of this node behind.
+const Lobby* ending_lobby = nullptr;
+void TakeBackOnEnd(door::SessionEnd) { game::TakeBackHandOff(ending_lobby->dir, ending_lobby->nodeNumber); }
 
 // A caller just arrived: terminal check, opening screen, hints.
 void Arrive(Lobby& lobby) {
@@ -342,12 +354,14 @@ void RunLobby() {
   DoorStart();
 
   Lobby lobby;
+  lobby.nodeNumber = s.nodeNumber;
+  lobby.nodeName = std::to_string(s.nodeNumber);
+  ending_lobby = &lobby;
+  s.sessionEndHook = TakeBackOnEnd;
   ReadGamesLimit(lobby);
   // A caller back from a turn brings the terminal's answer along: asking
   // again would only cost the caller the wait.
   if (s.carriedOver == 0 || s.ansi != -1) DoorDetectGraphics();
-  lobby.nodeNumber = s.nodeNumber;
-  lobby.nodeName = std::to_string(s.nodeNumber);
   if (!ReturnFromTurn(lobby)) Arrive(lobby);
   LookUpCaller(lobby);
   StatusScreenAndMenu(lobby, true);

@@ -15,7 +15,7 @@ enum Place : int {
   kPlaceGeneration = 2400,      // saving a new galaxy
   kPlacePlay = 2501,            // the game lock of a game to play
   kPlaceJoin = 2502,            // joining
-  kPlaceHandOff = 2505,         // PLAYER.ND, caller record, lock, marker
+  kPlaceHandOff = 2505,         // the hand-off file, the node marker, the game lock
   kPlaceStartTurn = 2506,       // starting nd2
   kPlaceScore = 2600,           // building a score
 };

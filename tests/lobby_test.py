@@ -15,7 +15,7 @@ ND1 = program("nd1")
 # Stands in for the turn program: notes how it was started and what it was
 # handed, then ends (the caller's line closes with it).
 ND2_STUB = """#!/bin/sh
-{ echo "args:$*"; echo "session:$NOVADRIFT_SESSION"; cat PLAYER.ND; } > nd2.ran
+{ echo "args:$*"; echo "session:$NOVADRIFT_SESSION"; echo "locks:$NOVADRIFT_LOCKS"; cat PLAYER1.ND; } > nd2.ran
 """
 
 
@@ -238,7 +238,8 @@ class GalaxyTest(LobbyTest):
         ran = folder.read("nd2.ran").decode()
         self.assertIn("args:" + folder.config + " --socket=", ran)
         self.assertIn("session:pid=", ran)
-        self.assertIn(" 1 \r\n 1\r\n 1\r\n", ran)  # PLAYER.ND: record 1, game 1, player 1
+        self.assertIn(" 1 \r\n 1\r\n 1\r\n", ran)  # PLAYER1.ND: record 1, game 1, player 1
+        self.assertRegex(ran, r"locks:pid=\d+;1=\d+")  # game 1's lock, held on through the start
         today = time.strftime("%m-%d-%Y")
         self.assertEqual(gf.header_text(2, 100, 3, 100, 1, 1, 250, today,
                                         [("Vega Dominion".ljust(20).rstrip(), 0), ("None", 0)]).replace(
@@ -257,7 +258,8 @@ class GalaxyTest(LobbyTest):
         self.assertEqual(gf.games_text([(0, 1, 2)]), gf.read(folder.path, "games.nd"))
         user = folder.read("user.nd").decode()
         self.assertEqual("  1 1  ", user[58:65])
-        # The hand-off's files stay until the lobby starts again on this node.
+        # The hand-off's files stay behind: the stand-in ended without the
+        # lobby coming back, so nobody holds them now.
         self.assertEqual(" 1 \r\n 1 \r\n", gf.read(folder.path, "1.loc"))
         self.assertEqual(" 1 \r\n", gf.read(folder.path, "1.nod"))
 
@@ -267,11 +269,13 @@ class GalaxyTest(LobbyTest):
         self.generate(c)
         c.wait_exit(timeout=15)
         os.remove(folder.file("nd2.ran"))
-        # The first caller's turn is over: the lobby takes the return path.
-        os.remove(folder.file("PLAYER.ND"))
+        # The stand-in took no turn and holds nothing: the next caller on the
+        # node arrives as any caller does, and the stale files go.
         c2 = self.call(folder)
+        c2.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        self.assertFalse(folder.exists("1.nod") or folder.exists("1.loc") or folder.exists("PLAYER1.ND"))
+        c2.type("n")
         c2.wait_text("Selection:", timeout=8)
-        self.assertFalse(folder.exists("1.nod") or folder.exists("1.loc"))
         c2.type("q")
         c2.wait_exit(timeout=8)
         # Another caller arrives on the node.
@@ -397,35 +401,66 @@ class ReturnTest(LobbyTest):
         c.wait_exit(timeout=8)
         return folder
 
+    def handed_back(self, folder, locks):
+        """nd1 started as the turn program starts it: in its own place, the
+        session in the environment stamped with the process id they share,
+        and the game locks `locks` ({game: node}) held on descriptors 50,
+        51, ... (clear of the caller's socket) through the start; those of
+        node 1 are handed on."""
+        now = time.localtime()
+        carried = ("start=%d;adjust=0;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=30;next=32" %
+                   (now.tm_hour * 60 + now.tm_min))
+        script, handed = "", ""
+        for fd, (game, node) in enumerate(sorted(locks.items()), 50):
+            gf.write(folder.path, "%d.loc" % game, " %d \r\n %d \r\n" % (game, node))
+            script += "exec %d<>%d.loc; flock -n %d || exit 9; " % (fd, game, fd)
+            if node == 1:
+                handed += ";%d=%d" % (game, fd)
+        script += 'NOVADRIFT_SESSION="pid=$$;$CARRIED" NOVADRIFT_LOCKS="pid=$$%s" exec "$0" "$@"' % handed
+        # A terminal that never answers: a question would cost 4 s and show.
+        c = Caller(["/bin/bash", "-c", script, folder.nd1, folder.config], cwd=folder.path,
+                   env={"CARRIED": carried}, answer_dsr=False)
+        self.addCleanup(c.stop)
+        return c
+
     def test_return_from_a_turn_goes_straight_to_the_status_screen(self):
         folder = self.enrolled()
-        gf.write(folder.path, "3.nod", " 2 \r\n")  # another node's marker stays
         gf.write(folder.path, "1.nod", " 2 \r\n")
-        gf.write(folder.path, "2.loc", " 2 \r\n 1 \r\n")
-        c = self.call(folder)
+        gf.write(folder.path, "3.nod", " 4 \r\n")  # node 3 is playing game 4
+        c = self.handed_back(folder, {2: 1, 4: 3})
         c.wait_text("Selection:", timeout=8)
         self.assertNotIn(b"Hints", c.raw)
+        self.assertNotIn(b"\x1b[6n", c.raw)
         self.assertNotIn(gf.read(folder.path, "open2.ans").encode("cp437"), c.raw)
         self.assertFalse(folder.exists("1.nod"))
         self.assertFalse(folder.exists("2.loc"))
         self.assertTrue(folder.exists("3.nod"))
+        self.assertTrue(folder.exists("4.loc"))
 
-    def test_a_session_handed_back_by_the_turn_asks_the_terminal_nothing(self):
+    def test_a_marker_whose_turn_is_gone_is_no_return(self):
+        """Left by a node killed in a turn, or empty after a crash: the next
+        caller arrives as any caller does, and only the stale files go."""
+        for marker, lock in ((" 2 \r\n", " 2 \r\n 1 \r\n"), ("", ""), (" 2 \r\n", None)):
+            with self.subTest(marker=marker, lock=lock):
+                folder = self.enrolled()
+                gf.write(folder.path, "1.nod", marker)
+                if lock is not None:
+                    gf.write(folder.path, "2.loc", lock)
+                c = self.call(folder)
+                c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+                self.assertFalse(folder.exists("1.nod"))
+                self.assertFalse(folder.exists("2.loc"))
+                c.stop()
+
+    def test_a_marker_naming_another_nodes_game_leaves_its_lock(self):
+        """Node 1's stale marker names game 2, which node 2 plays now: the
+        marker goes, node 2's lock stays."""
         folder = self.enrolled()
-        gf.write(folder.path, "1.nod", " 1 \r\n")
-        # The turn program starts the lobby in its own place with the session
-        # in the environment, stamped with the process id they share.
-        now = time.localtime()
-        carried = ("start=%d;adjust=0;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=30;next=32" %
-                   (now.tm_hour * 60 + now.tm_min))
-        script = 'NOVADRIFT_SESSION="pid=$$;$CARRIED" exec "$0" "$@"'
-        # A terminal that never answers: a question would cost 4 s and show.
-        c = Caller(["/bin/sh", "-c", script, folder.nd1, folder.config], cwd=folder.path,
-                   env={"CARRIED": carried}, answer_dsr=False)
-        self.addCleanup(c.stop)
-        c.wait_text("Selection:", timeout=8)
-        self.assertNotIn(b"\x1b[6n", c.raw)
+        gf.write(folder.path, "1.nod", " 2 \r\n")
+        c = self.handed_back(folder, {2: 2})
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
         self.assertFalse(folder.exists("1.nod"))
+        self.assertEqual(" 2 \r\n 2 \r\n", gf.read(folder.path, "2.loc"))
 
 
 class DamagedFilesTest(LobbyTest):

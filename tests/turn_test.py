@@ -6,7 +6,7 @@ import time
 import unittest
 
 from caller import Caller, program
-from door_folder import DoorFolder
+from door_folder import DoorFolder, door_sys_lines
 import galaxy_fixture as gf
 
 ND1 = program("nd1")
@@ -129,7 +129,7 @@ class FirstTurnTest(TurnTest):
         p = owned[mine[0] - 1]
         self.assertEqual((10, 20, 1), (p["tech"], p["resources"], p["defenses"]))
         self.assertEqual(" 2", gf.read(folder.path, "1.VIS")[(mine[0] - 1) * 2:mine[0] * 2])
-        for name in ("PLAYER.ND", "1.loc", "1.nod"):
+        for name in ("PLAYER1.ND", "1.loc", "1.nod"):
             self.assertFalse(folder.exists(name), name)
         # The caller is still within the time the BBS gave: the lobby goes on.
         c.type("q")
@@ -264,6 +264,93 @@ class DamagedGameTest(TurnTest):
                 self.assertIsNone(c.find("Colonization Report"))
                 self.assertIn("ERROR #%s " % gf.right(error, 4), gf.read(folder.path, "HATCH.ERR"))
                 self.assertEqual(before, {n: folder.read(n) for n in before})
+
+
+class HangUpTest(TurnTest):
+    def test_a_caller_who_hangs_up_mid_turn_keeps_the_turn(self):
+        folder = self.folder()
+        self.game_in_progress(folder, [home()])
+        c = self.start_turn(folder)
+        c.wait_text("No planets ready for Colonization.")
+        c.type("\r")
+        self.menu(c)
+        c.type("1")
+        c.wait_text("Credits Remaining.")
+        c.type("y")
+        c.wait_text("Planet #")
+        c.type("1\r")
+        c.wait_text("Do you wish to modify:")
+        c.type("b")
+        c.wait_text("Desired Bank:")
+        c.type("7\r")
+        c.wait_text("To perform this modification press Y")
+        c.type("y")
+        c.wait_text("13 Credits Remaining.")
+        c.hang_up()
+        c.proc.wait(timeout=10)
+        # The turn is saved as it stood, and the game is free again.
+        self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])["bank"])
+        header = gf.read(folder.path, "1.gax").split("\r\n")
+        self.assertEqual(" 2 ", header[9])
+        self.assertEqual(time.strftime("%m-%d-%Y"), header[7])
+        for name in ("PLAYER1.ND", "1.loc", "1.nod"):
+            self.assertFalse(folder.exists(name), name)
+        # The other player, on node 2, plays the game at once.
+        node2 = DoorFolder(drop_lines=door_sys_lines(name="Bob Second", node=2))
+        self.addCleanup(node2.cleanup)
+        bob = Caller([ND1, node2.config], cwd=folder.path)
+        self.addCleanup(bob.stop)
+        bob.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        bob.type("n")
+        bob.wait_text("You may play games:  1")
+        bob.type("2")
+        bob.wait_text("Enter game # to play:")
+        bob.type("1\r")
+        bob.wait_text("Colonization Report", timeout=10)
+
+
+class TimeUpTest(TurnTest):
+    def test_a_caller_whose_time_runs_out_mid_turn_keeps_the_turn(self):
+        """Five minutes left, and the sysop takes five away (Down on the
+        sysop's terminal) while the caller is in a turn."""
+        folder = DoorFolder(seed=True, drop_lines=door_sys_lines(minutes=5))
+        self.addCleanup(folder.cleanup)
+        self.game_in_progress(folder, [home()])
+        c = Caller([ND1, folder.config], cwd=folder.path, sysop=True)
+        self.addCleanup(c.stop)
+
+        def wait(text, timeout=10):
+            # The sysop's mirror is read along, so the door never waits on it.
+            c.wait_for(lambda: c.sysop.pump(0) and c.find(text) is not None, timeout, repr(text))
+
+        wait("Do you wish to read the Hints file? (Y/N)")
+        c.type("n")
+        wait("You may play games:  1")
+        c.type("2")
+        wait("Enter game # to play:")
+        c.type("1\r")
+        wait("No planets ready for Colonization.")
+        c.type("\r")
+        wait("Nova Drift Operations Menu")
+        c.type("1")
+        wait("Credits Remaining.")
+        c.type("y")
+        wait("Planet #")
+        c.type("1\r")
+        wait("Do you wish to modify:")
+        c.type("b")
+        wait("Desired Bank:")
+        c.type("7\r")
+        wait("To perform this modification press Y")
+        c.type("y")
+        wait("13 Credits Remaining.")
+        c.sysop.type("\x1b[B")  # Down: five minutes less
+        wait("Sorry, but your time has expired!")
+        c.wait_exit(timeout=10)
+        self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])["bank"])
+        self.assertEqual(" 2 ", gf.read(folder.path, "1.gax").split("\r\n")[9])
+        for name in ("PLAYER1.ND", "1.loc", "1.nod"):
+            self.assertFalse(folder.exists(name), name)
 
 
 if __name__ == "__main__":

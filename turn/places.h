@@ -7,7 +7,7 @@ namespace turn {
 
 enum Place : int {
   kPlaceShipTable = 3206,  // gal2.dat
-  kPlaceHandOff = 3207,    // PLAYER.ND
+  kPlaceHandOff = 3207,    // the node's hand-off file and the game lock
   kPlaceLoad = 3210,       // the game's files
   kPlaceCaller = 3217,     // user.nd
   kPlaceSave = 3220,       // saving the game

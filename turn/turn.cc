@@ -1,12 +1,16 @@
 #include "turn/turn.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "door/display.h"
 #include "door/error_trap.h"
+#include "door/host.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
 #include "door/replace_program.h"
@@ -14,6 +18,7 @@
 #include "door/text_screens.h"
 #include "game/galaxy_files.h"
 #include "game/hand_off.h"
+#include "game/markers.h"
 #include "game/ship_table.h"
 #include "turn/flows.h"
 #include "turn/growth.h"
@@ -43,16 +48,49 @@ void ClearScreen() {
   DoorClearScreen(black);
 }
 
-// Starts nd1 in place of nd2; the lobby finds its node marker and knows the
-// caller comes back from a turn.
+// Starts nd1 in place of nd2, handing on the game's lock; the lobby finds
+// its node marker and that lock and knows the caller comes back from a turn.
 [[noreturn]] void ReturnToLobby() {
-  DoorReplaceProgram("nd1");
+  DoorReplaceProgram("nd1", {{game::kHeldLocksVariable, game::HeldLocksText(getpid())}});
   DoorErrorTrap(kPlaceReturn, door::StartErrorNumber(errno));
 }
 
+// The turn whose session is ending (set with the end hook).
+Turn* ending_turn = nullptr;
+
+// Every way out of the turn program but the return to the lobby ends here:
+// a caller gone, idle or out of time keeps the turn's work, saved as a
+// time-out at a question saves it; then the game's lock and this node's
+// marker go, whatever the reason. Nothing is written to the caller's line.
+void EndSession(door::SessionEnd why) {
+  Turn& turn = *ending_turn;
+  DoorSession& s = door_session;
+  if (why == door::SessionEnd::kCallerGone && turn.saveOnEnd) {
+    turn.saveOnEnd = false;
+    game::Status saved = SaveTurn(turn);
+    if (!saved.ok()) {
+      s.pendingError = saved.number();
+      s.pendingErrorLine = kPlaceSave;
+    }
+  }
+  game::TakeBackHandOff(turn.dir, s.nodeNumber);
+}
+
+// The hand-off comes first, before anything else can fail: from here on
+// every end of the program releases the game.
 void TakeHandOff(Turn& turn) {
+  DoorSession& s = door_session;
+  if (std::optional<std::string> held = s.host->GetEnv(game::kHeldLocksVariable)) {
+    game::AdoptHeldLocks(turn.dir, *held, getpid());
+  }
+  ending_turn = &turn;
+  s.sessionEndHook = EndSession;
   game::HandOff hand_off;
-  Check(game::TakeHandOff(turn.dir, &hand_off), kPlaceHandOff);
+  Check(game::TakeHandOff(turn.dir, s.nodeNumber, &hand_off), kPlaceHandOff);
+  // A turn is played only on a game the lobby took for it.
+  if (!game::HoldsGameLock(turn.dir, hand_off.gameNo)) {
+    DoorErrorTrap(kPlaceHandOff, static_cast<int>(game::ErrorCode::kPermissionDenied));
+  }
   turn.userRecordNo = hand_off.userRecordNo;
   turn.gameNo = hand_off.gameNo;
   turn.gameText = hand_off.gameText;
@@ -196,8 +234,8 @@ void SaveAndReturn(Turn& turn) {
     dot_column = kSaveDotColumn + n / kPlanetsPerSaveDot;
     PrintAt("@.@", kSaveRow, dot_column);
   }
-  g.header.lastPlayed = game::TodayDateText();
-  Check(game::SaveGame(turn.dir, turn.gameNo, g), kPlaceSave);
+  turn.saveOnEnd = false;
+  Check(SaveTurn(turn), kPlaceSave);
   for (int p = 1; p <= g.header.playerCount; ++p) PrintAt("@.@", kSaveRow, ++dot_column);
   // The caller's record is not written back: the turn never changes it, and
   // a copy read at the start could undo what the same caller did on another
@@ -205,16 +243,23 @@ void SaveAndReturn(Turn& turn) {
   ReturnToLobby();
 }
 
+game::Status SaveTurn(Turn& turn) {
+  turn.game->header.lastPlayed = game::TodayDateText();
+  return game::SaveGame(turn.dir, turn.gameNo, *turn.game);
+}
+
 void PlayTurn(Turn& turn) {
+  TakeHandOff(turn);
   PrintAt("Calculating Data...Please Wait....", 23, 1);
   Check(game::ReadShipTable(turn.dir, &turn.ships), kPlaceShipTable);
-  TakeHandOff(turn);
   LoadTurn(turn);
   Check(game::ReadCaller(turn.dir, turn.userRecordNo, &turn.caller), kPlaceCaller);
   const int turns = turn.header().turnsPlayed[static_cast<size_t>(turn.playerNo)];
   if (turns <= 1) GiveHomePlanet(turn);
   ResetFleetValues(turn);
   CountCredits(turn);
+  // The turn stands whole from here: a caller who leaves keeps it.
+  turn.saveOnEnd = true;
   ClearScreen();
   if (turns == 1) {
     DoorShowTextFile("hints.txt", 1, 1);

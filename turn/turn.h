@@ -32,6 +32,10 @@ struct Turn {
   int credits = 0;  // spendable this turn
   std::array<int, game::kMaxPlayers + 1> planetsOwned{};
 
+  // The turn is loaded and brought to its start: an end of the session for
+  // the caller's reasons saves it. Off again once it is saved.
+  bool saveOnEnd = false;
+
   // End-of-turn marks: what the player has done this turn.
   int coloniesChecked = 0;
   int fleetsBuilt = 0;
@@ -92,15 +96,20 @@ using door::TimedOut;
 // Saves the whole game and starts nd1 in place of nd2. Never returns.
 [[noreturn]] void SaveAndReturn(Turn& turn);
 
+// Writes the game as the turn has it now, dated today: the four files in
+// one step. Shows nothing.
+game::Status SaveTurn(Turn& turn);
+
 // Ends the turn program through the error trap when `status` failed.
 void Check(const game::Status& status, int place);
 
 // The turn from the door's start to SaveAndReturn (the program's body).
 void RunTurn();
 
-// The turn once the door session is open: the ship table, the hand-off,
-// the game loaded and brought to the new turn, the hints of a first turn,
-// then the colonization report and the operations menu. Never returns.
+// The turn once the door session is open: the hand-off (from here on every
+// end of the program saves what it should and releases the game), the ship
+// table, the game loaded and brought to the new turn, the hints of a first
+// turn, then the colonization report and the operations menu. Never returns.
 [[noreturn]] void PlayTurn(Turn& turn);
 
 }  // namespace turn

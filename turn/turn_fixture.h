@@ -19,6 +19,7 @@
 #include "game/caller_registry.h"
 #include "game/galaxy_files.h"
 #include "game/hand_off.h"
+#include "game/markers.h"
 #include "game/ship_table.h"
 #include "turn/fleet_rules.h"
 #include "turn/turn.h"
@@ -49,6 +50,7 @@ class TurnTest : public door::SessionTest {
     MakeGame();
   }
   ~TurnTest() override {
+    game::TakeBackHandOff(folder_, 1);  // the game locks the test took
     std::filesystem::current_path(old_cwd_);
     std::filesystem::remove_all(folder_);
   }
@@ -101,7 +103,12 @@ class TurnTest : public door::SessionTest {
     hand_off.userRecordNo = 3;
     hand_off.gameNo = kGame;
     hand_off.playerNo = player;
-    ASSERT_TRUE(game::WriteHandOff(folder_, hand_off).ok());
+    // The lobby of node 1 took the game: this process holds its lock.
+    game::LockAttempt taken;
+    ASSERT_TRUE(game::TryLockGame(folder_, kGame, 1, &taken).ok());
+    ASSERT_TRUE(taken.locked);
+    ASSERT_TRUE(game::WriteNodeMarker(folder_, 1, kGame).ok());
+    ASSERT_TRUE(game::WriteHandOff(folder_, 1, hand_off).ok());
     ASSERT_TRUE(game::CreateCallerRegistry(folder_).ok());
     WriteFile("gal2.dat", kShipTableText);
     WriteFile("hints.txt", "Hint one: build fleets.\r\nHint two: settle planets.\r\n");

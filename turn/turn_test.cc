@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/input.h"
+#include "game/markers.h"
 #include "turn/turn_fixture.h"
 
 namespace turn {
@@ -97,7 +98,7 @@ TEST_F(StartUpTest, AFirstTurnGetsAHomePlanetAndTheHints) {
   EXPECT_TRUE(Play());
   EXPECT_LT(SecondsPassed(), 180);  // ended by the keys, not by a time-out
   EXPECT_TRUE(WentBackToLobby());
-  EXPECT_FALSE(FileExists("PLAYER.ND"));
+  EXPECT_FALSE(FileExists("PLAYER1.ND"));
   EXPECT_EQ(1, TimesSent("Hint two: settle planets."));
 
   auto saved = Saved();
@@ -187,7 +188,7 @@ TEST_F(StartUpTest, NoFreePlanetForAHomeRefusesTheTurnAndSavesNothing) {
   EXPECT_EQ(0, TimesSent("Saving your Data Files."));
   EXPECT_EQ(header, ReadFile("1.gax"));
   EXPECT_EQ(planets, ReadFile("1.PLT"));
-  EXPECT_FALSE(FileExists("PLAYER.ND"));
+  EXPECT_FALSE(FileExists("PLAYER1.ND"));
 }
 
 TEST_F(StartUpTest, AHandOffForASlotTheGameLacksEndsInTheTrap) {
@@ -196,7 +197,61 @@ TEST_F(StartUpTest, AHandOffForASlotTheGameLacksEndsInTheTrap) {
   EXPECT_TRUE(Play());
   EXPECT_TRUE(host.execs.empty());
   EXPECT_EQ(header, ReadFile("1.gax"));
+  // The trap lets the game go: no lock, marker or hand-off is left.
+  EXPECT_FALSE(game::HoldsGameLock(folder_, kGame));
+  for (const char* name : {"1.loc", "1.nod", "PLAYER1.ND"}) EXPECT_FALSE(FileExists(name)) << name;
 }
+
+TEST_F(StartUpTest, AHandOffOfAGameThisProgramDoesNotHoldIsRefused) {
+  WriteFolder(2);
+  ASSERT_TRUE(game::ReleaseGameLock(folder_, kGame).ok());  // the lobby that took it is gone
+  std::string header = ReadFile("1.gax");
+  EXPECT_TRUE(Play());
+  EXPECT_TRUE(host.execs.empty());
+  EXPECT_EQ(header, ReadFile("1.gax"));
+  EXPECT_NE(std::string::npos, ReadFile("HATCH.ERR").find("ERROR #  70  in Line 3207 "));
+}
+
+// A caller who leaves a turn at a press-ENTER stop (here the first turn's
+// hints, after the home planet was given) keeps the turn as it stands: it is
+// saved as a time-out at a question saves it, the game is let go, and the
+// door ends without going back to the lobby.
+class LeavingTest : public StartUpTest {
+ protected:
+  void LeaveAtTheHints() {
+    WriteFolder(2);
+    EXPECT_TRUE(Play());
+    EXPECT_TRUE(host.execs.empty());
+    auto saved = Saved();
+    EXPECT_EQ(1, saved->header.turnsPlayed[2]);
+    EXPECT_EQ(1, OwnedBy(*saved, 2));
+    EXPECT_EQ(game::TodayDateText(), saved->header.lastPlayed);
+    EXPECT_EQ(0, TimesSent("Saving your Data Files."));
+    EXPECT_FALSE(game::HoldsGameLock(folder_, kGame));
+    for (const char* name : {"1.loc", "1.nod", "PLAYER1.ND"}) EXPECT_FALSE(FileExists(name)) << name;
+  }
+};
+
+TEST_F(LeavingTest, IdlePastTheLimit) {
+  LeaveAtTheHints();
+  EXPECT_GE(SecondsPassed(), 240);
+  EXPECT_EQ(1, TimesSent("Keyboard timeout after 4.0 minutes"));
+}
+
+TEST_F(LeavingTest, OutOfTime) {
+  door_session.timeAllowed = 1;
+  door_session.minutesLeft = 1;
+  LeaveAtTheHints();
+  EXPECT_EQ(1, TimesSent("Sorry, but your time has expired!"));
+}
+
+TEST_F(LeavingTest, HungUp) {
+  line.DropCarrier();
+  LeaveAtTheHints();
+  EXPECT_LT(SecondsPassed(), 240);
+  EXPECT_EQ(0, TimesSent("Thank you"));
+}
+
 
 }  // namespace
 }  // namespace turn
