@@ -2,6 +2,8 @@
 // end of the turn with its warnings about work not done. Also the screen
 // pieces the fleet screens share: the planet breakdown, the clearing of the
 // lower rows and the prompt that continues a long list.
+#include <vector>
+
 #include "door/display.h"
 #include "game/text_number.h"
 #include "turn/flows.h"
@@ -102,11 +104,20 @@ void PlanetBreakdown(Turn& turn, int n) {
   const game::PlanetRecord& planet = turn.planet(n);
   int row = CurrentRow() + 2;
   PrintAt("Planet # " + game::NumberText(n) + " Planet Breakdown:", row, 1);
-  std::string facts = "@Technology @:" + game::NumberText(planet.tech) + "  ^Defenses ^:" +
-                      game::NumberText(planet.defenses) + "  ~Resources ~:" + game::NumberText(planet.resources) +
-                      "  |Distance |:" + game::NumberText(turn.lastDistance);
+  // Each field's name carries two markup characters, which take no column.
+  std::vector<std::string> fields = {"@Technology @:" + game::NumberText(planet.tech),
+                                     "^Defenses ^:" + game::NumberText(planet.defenses),
+                                     "~Resources ~:" + game::NumberText(planet.resources),
+                                     "|Distance |:" + game::NumberText(turn.lastDistance)};
   // A planet's bank shows when its defenses are down, or to its owner.
-  if (planet.defenses <= 0 || planet.owner == turn.playerNo) facts += "  `Bank`:" + game::NumberText(planet.bank);
+  if (planet.defenses <= 0 || planet.owner == turn.playerNo) fields.push_back("`Bank`:" + game::NumberText(planet.bank));
+  size_t width = 0;
+  for (const std::string& field : fields) width += field.size() - 2;
+  // Four-digit figures in every field would run past column 80: the fields
+  // then close up to one blank between them.
+  const std::string gap = width + 2 * (fields.size() - 1) > 80 ? " " : "  ";
+  std::string facts;
+  for (const std::string& field : fields) facts += (facts.empty() ? "" : gap) + field;
   PrintAt(facts, ++row);
   turn.knowledge(turn.playerNo, n) = game::KnowledgeRecord::kKnownInFull;
   if (planet.owner > 0 && planet.owner <= game::kMaxPlayers) {

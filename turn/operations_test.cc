@@ -185,6 +185,20 @@ TEST_F(PlanetBreakdownTest, TheBankShowsWhenDefensesAreDownOrThePlanetIsOwn) {
   EXPECT_EQ("Colonized by: Ann's Empire", LocalRow(14));
 }
 
+TEST_F(PlanetBreakdownTest, FourDigitFiguresCloseUpToFitTheRow) {
+  game::PlanetRecord& p = turn.planet(9);
+  p.owner = 1;
+  p.tech = 1200;
+  p.defenses = 9999;
+  p.resources = 4500;
+  p.bank = 9999;
+  turn.lastDistance = 1000;
+  SetCurrentRow(1);
+  PlanetBreakdown(turn, 9);
+  EXPECT_EQ("Technology : 1200 Defenses : 9999 Resources : 4500 Distance : 1000 Bank: 9999", LocalRow(4));
+  EXPECT_EQ("Colonized by: Ann's Empire", LocalRow(5));
+}
+
 using ListPromptTest = TurnTest;
 
 TEST_F(ListPromptTest, ContinueTakesOnlyYBlankOrC) {
