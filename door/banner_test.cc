@@ -6,7 +6,7 @@
 #include <string>
 
 #include "door/banner_font.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 
 namespace door {
 namespace {

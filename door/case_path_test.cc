@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "door/drop_test_util.h"
+#include "door/testing/drop_test_util.h"
 
 namespace door {
 namespace {

@@ -39,25 +39,6 @@ class SystemClock : public Clock {
   void Sleep(int ms) override;
 };
 
-// A clock for tests: time passes only when the test or a wait says so.
-class FakeClock : public Clock {
- public:
-  explicit FakeClock(ClockTime start = {2026, 12, 14, 12, 0, 0}) : start_(start) {}
-
-  ClockTime Now() override;
-  int64_t MonotonicMs() override { return ms_; }
-  void Sleep(int ms) override { Advance(ms); }
-
-  void Advance(int64_t ms) { ms_ += ms; }
-  void AdvanceSeconds(int64_t s) { ms_ += s * 1000; }
-  // Jumps to a time of day on the same date, from now on.
-  void SetTimeOfDay(int hour, int minute, int second);
-
- private:
-  ClockTime start_;
-  int64_t ms_ = 0;
-};
-
 // hours * 3600 + minutes * 60 + seconds of `t`.
 int32_t SecondsOfDayOf(const ClockTime& t);
 

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "door/drop_test_util.h"
+#include "door/testing/drop_test_util.h"
 #include "door/host.h"
+#include "door/testing/fake_host.h"
 
 namespace door {
 namespace {

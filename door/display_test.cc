@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "door/input.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 
 namespace door {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "door/drop_test_util.h"
+#include "door/testing/drop_test_util.h"
 
 namespace door {
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "door/drop_file.h"
-#include "door/drop_test_util.h"
+#include "door/testing/drop_test_util.h"
 #include "door/drop_text.h"
 #include "door/drop_write.h"
 #include "door/pcboard.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "door/drop_test_util.h"
+#include "door/testing/drop_test_util.h"
 #include "door/drop_text.h"
 
 namespace door {

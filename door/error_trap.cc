@@ -79,8 +79,8 @@ int RunUnderTrap(const std::function<void()>& program) {
     program();
   } catch (const std::bad_alloc&) {
     DoorErrorTrap(kPlaceException, 7);
-  } catch (const FakeExit&) {
-    throw;  // a test's end of the session, not an error
+  } catch (const SessionExit&) {
+    throw;  // the session's end, not an error
   } catch (...) {
     DoorErrorTrap(kPlaceException, 5);
   }

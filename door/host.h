@@ -48,37 +48,13 @@ class SystemHost : public Host {
   bool RunCommandInterpreter(const std::string& program, int terminal_fd) override;
 };
 
-// Thrown by FakeHost::Exit so a test can see the end of a session, and by
-// FakeHost::Exec for a program that started in this one's place.
-struct FakeExit {
+// Ends a session without ending the process: thrown by a Host whose Exit
+// does not end the process (a test's), for a plain end and for a program
+// that started in this one's place. Every handler between the program and
+// its caller lets it through.
+struct SessionExit {
   int code;
   bool replaced = false;
-};
-
-class FakeHost : public Host {
- public:
-  std::map<std::string, std::string> env;
-  struct ExecCall {
-    std::string path;
-    std::vector<std::string> args;
-    std::map<std::string, std::string> env;
-  };
-  std::vector<ExecCall> execs;
-  // errno of a program that cannot be started; 0: it starts, and Exec ends
-  // this program as a real replacement does (FakeExit, replaced).
-  int execError = ENOENT;
-  std::string programPath = "/opt/novadrift/nd1";
-  // The interpreters "run" so far; `duringShell`, when set, is called in
-  // place of the sysop's work in it.
-  std::vector<std::string> shells;
-  std::function<void(int terminal_fd)> duringShell;
-
-  std::optional<std::string> GetEnv(const std::string& name) override;
-  std::string ProgramPath() override { return programPath; }
-  [[noreturn]] void Exit(int code) override;
-  void Exec(const std::string& path, const std::vector<std::string>& args,
-            const std::map<std::string, std::string>& exec_env) override;
-  bool RunCommandInterpreter(const std::string& program, int terminal_fd) override;
 };
 
 }  // namespace door

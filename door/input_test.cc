@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "door/display.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
+#include "door/testing/fake_host.h"
 
 namespace door {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/display.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 #include "door/status_bar.h"
 
 namespace door {

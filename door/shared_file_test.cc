@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "door/drop_format.h"
-#include "door/drop_test_util.h"
+#include "door/testing/drop_test_util.h"
 
 namespace door {
 namespace {

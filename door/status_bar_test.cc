@@ -6,7 +6,7 @@
 #include "door/display.h"
 #include "door/drop_format.h"
 #include "door/session.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 
 namespace door {
 namespace {

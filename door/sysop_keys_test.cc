@@ -6,8 +6,9 @@
 #include "door/display.h"
 #include "door/drop_format.h"
 #include "door/input.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 #include "door/status_bar.h"
+#include "door/testing/fake_host.h"
 
 namespace door {
 namespace {

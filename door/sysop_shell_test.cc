@@ -15,7 +15,7 @@
 #include "door/display.h"
 #include "door/host.h"
 #include "door/input.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 #include "door/sysop_keys.h"
 
 namespace door {

@@ -12,8 +12,9 @@
 #include "door/display.h"
 #include "door/install_file.h"
 #include "door/markup.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 #include "door/status_bar.h"
+#include "door/testing/fake_host.h"
 
 namespace door {
 namespace {

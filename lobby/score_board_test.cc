@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 #include "game/galaxy_files.h"
 #include "game/game_registry.h"
 #include "game/test_util.h"

@@ -10,6 +10,7 @@
 #include "game/test_util.h"
 #include "turn/flows.h"
 #include "turn/screen_test_fixture.h"
+#include "door/testing/fake_host.h"
 
 namespace turn {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 #include "game/ship_table.h"
 #include "turn/turn.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "door/screen.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 #include "game/caller_registry.h"
 #include "game/galaxy_files.h"
 #include "game/hand_off.h"
@@ -23,6 +23,7 @@
 #include "game/ship_table.h"
 #include "turn/fleet_rules.h"
 #include "turn/turn.h"
+#include "door/testing/fake_host.h"
 
 namespace turn {
 

@@ -23,7 +23,7 @@ namespace door {
 
 // A fixture file of door/testdata.
 inline std::string TestDataPath(const std::string& name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "testdata" / name).string();
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "testdata" / name).string();
 }
 
 inline std::string ReadBytes(const std::string& path) {

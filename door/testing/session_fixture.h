@@ -10,10 +10,12 @@
 
 #include "door/clock.h"
 #include "door/console.h"
-#include "door/fake_line.h"
+#include "door/testing/fake_line.h"
 #include "door/host.h"
 #include "door/session.h"
 #include "door/signals.h"
+#include "door/testing/fake_clock.h"
+#include "door/testing/fake_host.h"
 
 namespace door {
 
