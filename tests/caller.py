@@ -257,6 +257,14 @@ class Caller(Terminal):
         self.proc.stdin.close()
         self.proc.stdout.close()
 
+    def pump(self, timeout=0.05):
+        """Reads the caller's line, and the sysop's terminal along with it, so
+        the door never waits on a mirror nobody reads."""
+        alive = super().pump(timeout)
+        if self.sysop:
+            self.sysop.pump(0)
+        return alive
+
     def wait_exit(self, timeout=5.0):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
@@ -266,8 +274,6 @@ class Caller(Terminal):
                 self.settle(0.1)
                 return code
             self.pump(0.05)
-            if self.sysop:
-                self.sysop.pump(0)
         raise AssertionError("the door did not end within %.1f s; screen:\n%s" % (timeout, self.dump()))
 
     def stop(self):

@@ -53,6 +53,16 @@ class LobbyTest(unittest.TestCase):
     def menu(self, c, key):
         c.type(key)
 
+    def refused_pick(self, c, game, message):
+        """Key 2 and game `game`, refused with `message` on row 22; Enter
+        asks for a game again."""
+        c.type("2")
+        self.wait_row(c, 22, "Enter game # to play:")
+        c.type("%d\r" % game)
+        self.wait_row(c, 22, message)
+        c.type("\r")
+        self.wait_row(c, 22, "Enter game # to play:")
+
     def wait_row(self, c, row, text, timeout=5):
         c.wait_for(lambda: c.row(row) == text, timeout, "row %d to read %r (now %r)" % (row, text, c.row(row)))
 
@@ -216,12 +226,7 @@ class PromptRowTest(LobbyTest):
         gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [(1, 1), (2, 1)])])
         c = self.arrive(folder)
         c.wait_text("You may play games:  2")
-        c.type("2")
-        self.wait_row(c, 22, "Enter game # to play:")
-        c.type("1\r")
-        self.wait_row(c, 22, "It is not your turn in that game yet, please select another option.")
-        c.type("\r")
-        self.wait_row(c, 22, "Enter game # to play:")
+        self.refused_pick(c, 1, "It is not your turn in that game yet, please select another option.")
         c.type("0\r")
         self.wait_row(c, 22, "Selection:")
         c.type("q")
@@ -534,12 +539,7 @@ class DamagedFilesTest(LobbyTest):
         self.assertEqual("You may play games:  2", c.row(8))
         self.assertEqual("Unreadable, ask your Sysop: 1", c.row(9))
         self.assertIn("ERROR #  62  in Line 2116", gf.read(folder.path, "HATCH.ERR"))
-        c.type("2")
-        self.wait_row(c, 22, "Enter game # to play:")
-        c.type("1\r")
-        self.wait_row(c, 22, "That game's files are damaged, ask your Sysop.")
-        c.type("\r")
-        self.wait_row(c, 22, "Enter game # to play:")
+        self.refused_pick(c, 1, "That game's files are damaged, ask your Sysop.")
         c.type("2\r")
         c.wait_exit(timeout=8)
         self.assertIn("args:", gf.read(folder.path, "nd2.ran"))

@@ -20,7 +20,8 @@ def _pids():
     return [int(name) for name in os.listdir("/proc") if name.isdigit()]
 
 
-def _live(pid):
+def alive(pid):
+    """True while `pid` runs (a zombie does not)."""
     stat = _stat(pid)
     return stat is not None and stat[0] != "Z"
 
@@ -42,7 +43,7 @@ def running_in(folder):
     found = {}
     for pid in _pids():
         try:
-            if os.readlink("/proc/%d/cwd" % pid) != folder or not _live(pid):
+            if os.readlink("/proc/%d/cwd" % pid) != folder or not alive(pid):
                 continue
             found[pid] = os.path.basename(os.readlink("/proc/%d/exe" % pid))
         except OSError:

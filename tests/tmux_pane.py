@@ -19,6 +19,8 @@ import time
 
 import pyte
 
+from processes import alive
+
 
 # tmux writes bright colours as 90-97 and, in its next change, a plain colour
 # as 30-37 alone. pyte takes 90-97 as bold and keeps bold through 30-37; a
@@ -137,24 +139,11 @@ class TmuxPane:
         except (AssertionError, subprocess.TimeoutExpired):
             pass
         deadline = time.monotonic() + 3
-        while self.pid and time.monotonic() < deadline and _alive(self.pid):
+        while self.pid and time.monotonic() < deadline and alive(self.pid):
             time.sleep(0.05)
-        if self.pid and _alive(self.pid):
+        if self.pid and alive(self.pid):
             try:
                 os.kill(self.pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
         shutil.rmtree(self._dir, ignore_errors=True)
-
-
-def _alive(pid):
-    try:
-        os.kill(pid, 0)
-    except ProcessLookupError:
-        return False
-    # A process that has ended but is not yet reaped is gone for our purpose.
-    try:
-        with open("/proc/%d/stat" % pid) as stat:
-            return stat.read().split(") ")[-1][:1] != "Z"
-    except OSError:
-        return False

@@ -22,8 +22,10 @@ class TurnTest(unittest.TestCase):
         self.addCleanup(folder.cleanup)
         return folder
 
-    def call(self, folder):
-        c = Caller([ND1, folder.config], cwd=folder.path)
+    def call(self, folder, config=None, **kwargs):
+        """nd1 in the game folder; `config` names another node's
+        configuration file."""
+        c = Caller([ND1, config or folder.config], cwd=folder.path, **kwargs)
         self.addCleanup(c.stop)
         return c
 
@@ -37,9 +39,9 @@ class TurnTest(unittest.TestCase):
         gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [(1, 1)]),
                                        ("Bob Second", "Orion League", [(1, 2)])])
 
-    def choose_game(self, folder):
+    def choose_game(self, folder, config=None, **kwargs):
         """Into the lobby, then key 2 and game 1: the lobby hands over."""
-        c = self.call(folder)
+        c = self.call(folder, config, **kwargs)
         c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
         c.type("n")
         c.wait_text("You may play games:  1")
@@ -48,12 +50,40 @@ class TurnTest(unittest.TestCase):
         c.type("1\r")
         return c
 
-    def start_turn(self, folder):
+    def start_turn(self, folder, config=None, **kwargs):
         """Into the lobby, then game 1: up to the operations menu or the
         colonization report, whichever the turn shows first."""
-        c = self.choose_game(folder)
+        c = self.choose_game(folder, config, **kwargs)
         c.wait_text("Colonization Report", timeout=10)
         return c
+
+    def bank_seven_on_the_home_planet(self, c):
+        """From the colonization report of a turn with nothing to settle:
+        the home planet's bank set to 7, 13 credits left."""
+        c.wait_text("No planets ready for Colonization.")
+        c.type("\r")
+        self.menu(c)
+        c.type("1")
+        c.wait_text("Credits Remaining.")
+        c.type("y")
+        c.wait_text("Planet #")
+        c.type("1\r")
+        c.wait_text("Do you wish to modify:")
+        c.type("b")
+        c.wait_text("Desired Bank:")
+        c.type("7\r")
+        c.wait_text("To perform this modification press Y")
+        c.type("y")
+        c.wait_text("13 Credits Remaining.")
+
+    def assert_turn_kept(self, folder):
+        """The bank of 7 and the turn are saved, and the game is free."""
+        self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])["bank"])
+        header = gf.read(folder.path, "1.gax").split("\r\n")
+        self.assertEqual(" 2 ", header[9])
+        self.assertEqual(time.strftime("%m-%d-%Y"), header[7])
+        for name in ("PLAYER1.ND", "1.loc", "1.nod"):
+            self.assertFalse(folder.exists(name), name)
 
     def menu(self, c):
         c.wait_text("Nova Drift Operations Menu")
@@ -219,21 +249,7 @@ class TimeOutTest(TurnTest):
         folder = self.folder()
         self.game_in_progress(folder, [home()])
         c = self.start_turn(folder)
-        c.wait_text("No planets ready for Colonization.")
-        c.type("\r")
-        self.menu(c)
-        c.type("1")
-        c.wait_text("Credits Remaining.")
-        c.type("y")
-        c.wait_text("Planet #")
-        c.type("1\r")
-        c.wait_text("Do you wish to modify:")
-        c.type("b")
-        c.wait_text("Desired Bank:")
-        c.type("7\r")
-        c.wait_text("To perform this modification press Y")
-        c.type("y")
-        c.wait_text("13 Credits Remaining.")
+        self.bank_seven_on_the_home_planet(c)
         # Nobody answers "Do you wish to modify any of your planets?".
         c.wait_text("Nova Drift game status:", timeout=200)
         self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])["bank"])
@@ -271,42 +287,14 @@ class HangUpTest(TurnTest):
         folder = self.folder()
         self.game_in_progress(folder, [home()])
         c = self.start_turn(folder)
-        c.wait_text("No planets ready for Colonization.")
-        c.type("\r")
-        self.menu(c)
-        c.type("1")
-        c.wait_text("Credits Remaining.")
-        c.type("y")
-        c.wait_text("Planet #")
-        c.type("1\r")
-        c.wait_text("Do you wish to modify:")
-        c.type("b")
-        c.wait_text("Desired Bank:")
-        c.type("7\r")
-        c.wait_text("To perform this modification press Y")
-        c.type("y")
-        c.wait_text("13 Credits Remaining.")
+        self.bank_seven_on_the_home_planet(c)
         c.hang_up()
         c.proc.wait(timeout=10)
-        # The turn is saved as it stood, and the game is free again.
-        self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])["bank"])
-        header = gf.read(folder.path, "1.gax").split("\r\n")
-        self.assertEqual(" 2 ", header[9])
-        self.assertEqual(time.strftime("%m-%d-%Y"), header[7])
-        for name in ("PLAYER1.ND", "1.loc", "1.nod"):
-            self.assertFalse(folder.exists(name), name)
+        self.assert_turn_kept(folder)
         # The other player, on node 2, plays the game at once.
         node2 = DoorFolder(drop_lines=door_sys_lines(name="Bob Second", node=2))
         self.addCleanup(node2.cleanup)
-        bob = Caller([ND1, node2.config], cwd=folder.path)
-        self.addCleanup(bob.stop)
-        bob.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
-        bob.type("n")
-        bob.wait_text("You may play games:  1")
-        bob.type("2")
-        bob.wait_text("Enter game # to play:")
-        bob.type("1\r")
-        bob.wait_text("Colonization Report", timeout=10)
+        self.start_turn(folder, node2.config)
 
 
 class TimeUpTest(TurnTest):
@@ -316,41 +304,12 @@ class TimeUpTest(TurnTest):
         folder = DoorFolder(seed=True, drop_lines=door_sys_lines(minutes=5))
         self.addCleanup(folder.cleanup)
         self.game_in_progress(folder, [home()])
-        c = Caller([ND1, folder.config], cwd=folder.path, sysop=True)
-        self.addCleanup(c.stop)
-
-        def wait(text, timeout=10):
-            # The sysop's mirror is read along, so the door never waits on it.
-            c.wait_for(lambda: c.sysop.pump(0) and c.find(text) is not None, timeout, repr(text))
-
-        wait("Do you wish to read the Hints file? (Y/N)")
-        c.type("n")
-        wait("You may play games:  1")
-        c.type("2")
-        wait("Enter game # to play:")
-        c.type("1\r")
-        wait("No planets ready for Colonization.")
-        c.type("\r")
-        wait("Nova Drift Operations Menu")
-        c.type("1")
-        wait("Credits Remaining.")
-        c.type("y")
-        wait("Planet #")
-        c.type("1\r")
-        wait("Do you wish to modify:")
-        c.type("b")
-        wait("Desired Bank:")
-        c.type("7\r")
-        wait("To perform this modification press Y")
-        c.type("y")
-        wait("13 Credits Remaining.")
+        c = self.start_turn(folder, sysop=True)
+        self.bank_seven_on_the_home_planet(c)
         c.sysop.type("\x1b[B")  # Down: five minutes less
-        wait("Sorry, but your time has expired!")
+        c.wait_text("Sorry, but your time has expired!")
         c.wait_exit(timeout=10)
-        self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])["bank"])
-        self.assertEqual(" 2 ", gf.read(folder.path, "1.gax").split("\r\n")[9])
-        for name in ("PLAYER1.ND", "1.loc", "1.nod"):
-            self.assertFalse(folder.exists(name), name)
+        self.assert_turn_kept(folder)
 
 
 if __name__ == "__main__":

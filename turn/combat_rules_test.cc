@@ -91,7 +91,7 @@ TEST(PlanetMaximumTest, TheGreaterOfTechSquaredAndTechTimesDefensesOverTheFleets
     int tech, defenses, fleet_tech;
     int64_t maximum;
   } cases[] = {
-      {"the Part's example", 6, 10, 12, 5},
+      {"the worked example: tech times defenses over the fleet's tech", 6, 10, 12, 5},
       {"tech squared wins", 6, 2, 12, 3},
       {"defenses down", 6, -40, 12, 3},
       {"rounded down", 7, 7, 10, 4},
