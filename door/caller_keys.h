@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "door/key_decoder.h"
+#include "door/console/key_decoder.h"
 
 namespace door {
 

@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "door/clock.h"
-#include "door/console.h"
+#include "door/console/console.h"
 #include "door/display.h"
 #include "door/input.h"
+#include "door/platform/clock.h"
 #include "door/screen_save.h"
 #include "door/session.h"
-#include "door/status_bar.h"
-#include "door/sysop_keys.h"
+#include "door/status_line.h"
 
 namespace door {
 namespace {

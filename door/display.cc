@@ -4,12 +4,12 @@
 #include <cctype>
 
 #include "door/caller_keys.h"
-#include "door/clock.h"
-#include "door/console.h"
-#include "door/lifecycle.h"
-#include "door/line.h"
+#include "door/console/banner.h"
+#include "door/console/console.h"
+#include "door/platform/clock.h"
+#include "door/platform/line.h"
 #include "door/session.h"
-#include "door/status_bar.h"
+#include "door/status_line.h"
 #include "door/wait.h"
 
 namespace door {
@@ -205,4 +205,9 @@ void DoorDetectGraphics() {
   }
   // The probe read the line past the caller's keys: nothing half-read stays.
   s.callerKeys = CallerKeys{};
+}
+
+void DoorBanner(const std::string& text, const std::string& fill, int row, int column, int attribute) {
+  if (door_session.console == nullptr) return;
+  door::DrawBanner(*door_session.console, text, fill, row, column, attribute);
 }

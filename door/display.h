@@ -44,6 +44,11 @@ void DoorDetectGraphics();
 // black when the session does not allow colour.
 door::ColourPieces AnsiColour(int foreground, int background);
 
+// Large letters on the session's local screen (DrawBanner,
+// door/console/banner.h); nothing goes to the caller, and without a local
+// console nothing happens.
+void DoorBanner(const std::string& text, const std::string& fill, int row, int column, int attribute);
+
 namespace door {
 
 // Sends `bytes` to the caller unless the session is local.

@@ -5,16 +5,16 @@
 #include <exception>
 #include <new>
 
-#include "door/banner.h"
-#include "door/clock.h"
-#include "door/console.h"
+#include "door/console/banner.h"
+#include "door/console/console.h"
 #include "door/display.h"
-#include "door/error_log.h"
-#include "door/host.h"
+#include "door/drop/error_log.h"
 #include "door/lifecycle.h"
-#include "door/line.h"
+#include "door/platform/clock.h"
+#include "door/platform/host.h"
+#include "door/platform/line.h"
+#include "door/platform/signals.h"
 #include "door/session.h"
-#include "door/signals.h"
 #include "door/wait.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "door/clock.h"
-#include "door/console.h"
+#include "door/console/console.h"
 #include "door/display.h"
 #include "door/lifecycle.h"
-#include "door/line.h"
+#include "door/platform/clock.h"
+#include "door/platform/line.h"
+#include "door/platform/signals.h"
 #include "door/session.h"
-#include "door/signals.h"
-#include "door/status_bar.h"
+#include "door/status_line.h"
 #include "door/wait.h"
 
 namespace door {

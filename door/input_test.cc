@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "door/display.h"
-#include "door/testing/session_fixture.h"
 #include "door/testing/fake_host.h"
+#include "door/testing/session_fixture.h"
 
 namespace door {
 namespace {

@@ -4,16 +4,17 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "door/banner.h"
-#include "door/clock.h"
-#include "door/error_log.h"
-#include "door/session_files.h"
-#include "door/console.h"
+#include "door/console/banner.h"
+#include "door/console/console.h"
 #include "door/display.h"
-#include "door/host.h"
-#include "door/line.h"
+#include "door/drop/error_log.h"
+#include "door/platform/clock.h"
+#include "door/platform/host.h"
+#include "door/platform/line.h"
+#include "door/platform/tty_restore.h"
 #include "door/session.h"
-#include "door/tty_restore.h"
+#include "door/session_files.h"
+#include "door/wait.h"
 
 namespace {
 
@@ -67,17 +68,10 @@ void ShowWriteBackError() {
 
 }  // namespace
 
-int door::DelayMs(int units) { return units * 18 * 1000 * 10 / 182; }
-
 void door::RunSessionEndHook(SessionEnd why) {
   SessionEndHook hook = door_session.sessionEndHook;
   door_session.sessionEndHook = nullptr;
   if (hook != nullptr) hook(why);
-}
-
-void DoorDelay(int units) {
-  if (units <= 0) return;
-  door_session.clock->Sleep(door::DelayMs(units));
 }
 
 void DoorExit(const std::string& mode) {

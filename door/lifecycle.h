@@ -13,14 +13,7 @@
 // the program with its message.
 void DoorStart();
 
-// Waits `units` x 18 ticks of the PC's 18.2 Hz clock (just under a second
-// each).
-void DoorDelay(int units);
-
 namespace door {
-
-// Milliseconds in `units` delay units of DoorDelay (989 ms each).
-int DelayMs(int units);
 
 // Runs the session's sessionEndHook once, if set (DoorExit and DoorErrorTrap
 // call it first).

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "door/testing/session_fixture.h"
 #include "door/testing/fake_host.h"
+#include "door/testing/session_fixture.h"
 
 #include <vector>
 

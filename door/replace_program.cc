@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "door/carry_over.h"
-#include "door/host.h"
+#include "door/platform/host.h"
 #include "door/session.h"
 
 void DoorReplaceProgram(const std::string& programName, const std::map<std::string, std::string>& environment) {

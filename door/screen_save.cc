@@ -1,6 +1,6 @@
 #include "door/screen_save.h"
 
-#include "door/console.h"
+#include "door/console/console.h"
 #include "door/display.h"
 #include "door/session.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "door/screen.h"
+#include "door/console/screen.h"
 
 namespace door {
 

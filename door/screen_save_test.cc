@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "door/display.h"
+#include "door/status_line.h"
 #include "door/testing/session_fixture.h"
-#include "door/status_bar.h"
 
 namespace door {
 namespace {

@@ -1,8 +1,8 @@
 #include "door/session_files.h"
 
-#include "door/config_file.h"
-#include "door/drop_file.h"
-#include "door/drop_write.h"
+#include "door/drop/config_file.h"
+#include "door/drop/drop_file.h"
+#include "door/drop/drop_write.h"
 #include "door/session.h"
 
 namespace door {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "door/clock.h"
-#include "door/command_line.h"
-#include "door/drop_format.h"
+#include "door/drop/command_line.h"
+#include "door/drop/drop_format.h"
+#include "door/platform/clock.h"
 
 namespace door {
 

@@ -1,17 +1,15 @@
 #include "door/sysop_keys.h"
 
 #include "door/chat.h"
-#include "door/console.h"
+#include "door/console/console.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
 #include "door/session.h"
-#include "door/status_bar.h"
+#include "door/status_line.h"
 #include "door/sysop_shell.h"
 
 namespace door {
 namespace {
-
-constexpr Attribute kMirrorAttribute = MakeAttribute(7, 0);
 
 void Toggle(int& flag) { flag = flag != 0 ? 0 : -1; }
 
@@ -26,36 +24,6 @@ void SetNextAction(const std::string& action) {
   DoorSession& s = door_session;
   if (!IsPcboardCall(s)) return;
   s.sysopNext = s.sysopNext == action ? " " : action;
-  DoorStatusLine();
-}
-
-void MirrorOff() {
-  DoorSession& s = door_session;
-  s.localDisplay = 0;
-  if (s.console == nullptr) return;
-  Screen& screen = s.console->screen();
-  screen.SetWindow(1, Screen::kRows);
-  screen.SetAttribute(kMirrorAttribute);
-  screen.ClearRows(1, Screen::kRows, kMirrorAttribute);
-  screen.SetCursor(1, 1);
-  screen.ShowCursor(false);
-  Screen::Row blank;
-  blank.fill(Cell{' ', kMirrorAttribute});
-  s.console->SetFoldedStatusRow(blank);
-}
-
-// Rows 1-23 stay blank until the game draws on them again.
-void MirrorOn() {
-  DoorSession& s = door_session;
-  s.localDisplay = -1;
-  if (s.console != nullptr) {
-    Screen& screen = s.console->screen();
-    screen.ClearRows(24, 25, kStatusAttribute);
-    screen.SetWindow(1, 23);
-    screen.SetAttribute(kMirrorAttribute);
-    screen.SetCursor(1, 1);
-    screen.ShowCursor(true);
-  }
   DoorStatusLine();
 }
 
@@ -123,13 +91,5 @@ bool HandleSysopKey(const std::string&) {
 }
 
 void InstallSysopKeys() { SetSysopKeyHandler(HandleSysopKey); }
-
-void SetLocalMirror(bool on) {
-  if (on) {
-    MirrorOn();
-  } else {
-    MirrorOff();
-  }
-}
 
 }  // namespace door

@@ -44,9 +44,6 @@ bool HandleSysopKey(const std::string& key);
 // Makes HandleSysopKey DoorInput's handler of the sysop's keys.
 void InstallSysopKeys();
 
-// The local mirror on (the caller's screen mirrored in rows 1-23, the
-// status bar below) or off (a blank local screen, nothing drawn).
-void SetLocalMirror(bool on);
 
 }  // namespace door
 

@@ -4,11 +4,11 @@
 
 #include "door/chat.h"
 #include "door/display.h"
-#include "door/drop_format.h"
+#include "door/drop/drop_format.h"
 #include "door/input.h"
-#include "door/testing/session_fixture.h"
-#include "door/status_bar.h"
+#include "door/status_line.h"
 #include "door/testing/fake_host.h"
+#include "door/testing/session_fixture.h"
 
 namespace door {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "door/console.h"
+#include "door/console/console.h"
 #include "door/display.h"
-#include "door/host.h"
 #include "door/input.h"
+#include "door/platform/host.h"
 #include "door/screen_save.h"
 #include "door/session.h"
 

@@ -13,10 +13,10 @@
 #include <thread>
 
 #include "door/display.h"
-#include "door/host.h"
 #include "door/input.h"
-#include "door/testing/session_fixture.h"
+#include "door/platform/host.h"
 #include "door/sysop_keys.h"
+#include "door/testing/session_fixture.h"
 
 namespace door {
 namespace {

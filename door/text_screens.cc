@@ -6,17 +6,17 @@
 #include <optional>
 #include <vector>
 
-#include "door/console.h"
+#include "door/console/console.h"
+#include "door/console/screen.h"
 #include "door/display.h"
+#include "door/drop/install_file.h"
 #include "door/error_trap.h"
 #include "door/input.h"
-#include "door/install_file.h"
 #include "door/lifecycle.h"
-#include "door/line.h"
-#include "door/screen.h"
+#include "door/platform/line.h"
+#include "door/platform/signals.h"
 #include "door/session.h"
-#include "door/signals.h"
-#include "door/status_bar.h"
+#include "door/status_line.h"
 #include "door/wait.h"
 
 namespace door {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "door/display.h"
-#include "door/install_file.h"
+#include "door/drop/install_file.h"
 #include "door/markup.h"
-#include "door/testing/session_fixture.h"
-#include "door/status_bar.h"
+#include "door/status_line.h"
 #include "door/testing/fake_host.h"
+#include "door/testing/session_fixture.h"
 
 namespace door {
 namespace {

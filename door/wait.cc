@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "door/clock.h"
-#include "door/console.h"
-#include "door/line.h"
+#include "door/console/console.h"
+#include "door/platform/clock.h"
+#include "door/platform/line.h"
+#include "door/platform/signals.h"
 #include "door/session.h"
-#include "door/signals.h"
 
 namespace door {
 namespace {
@@ -65,3 +65,10 @@ void WaitForCaller(int max_ms) {
 }
 
 }  // namespace door
+
+int door::DelayMs(int units) { return units * 18 * 1000 * 10 / 182; }
+
+void DoorDelay(int units) {
+  if (units <= 0) return;
+  door_session.clock->Sleep(door::DelayMs(units));
+}

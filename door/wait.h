@@ -20,4 +20,15 @@ void WaitForCaller(int max_ms);
 
 }  // namespace door
 
+// Waits `units` x 18 ticks of the PC's 18.2 Hz clock (just under a second
+// each).
+void DoorDelay(int units);
+
+namespace door {
+
+// Milliseconds in `units` delay units of DoorDelay (989 ms each).
+int DelayMs(int units);
+
+}  // namespace door
+
 #endif  // NOVADRIFT_DOOR_WAIT_H_

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "door/markup.h"
+#include "door/testing/fake_host.h"
 #include "door/testing/session_fixture.h"
 #include "lobby/flows.h"
-#include "door/testing/fake_host.h"
 
 namespace lobby {
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "door/markup.h"
+#include "door/testing/fake_host.h"
 #include "door/testing/session_fixture.h"
 #include "game/caller_registry.h"
 #include "game/galaxy_files.h"
@@ -20,7 +21,6 @@
 #include "game/markers.h"
 #include "game/test_util.h"
 #include "lobby/flows.h"
-#include "door/testing/fake_host.h"
 
 namespace lobby {
 namespace {

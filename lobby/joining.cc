@@ -3,13 +3,13 @@
 
 #include <cerrno>
 
-#include "door/clock.h"
 #include "door/display.h"
-#include "door/error_log.h"
+#include "door/drop/error_log.h"
 #include "door/error_trap.h"
-#include "door/session.h"
 #include "door/input.h"
+#include "door/platform/clock.h"
 #include "door/replace_program.h"
+#include "door/session.h"
 #include "game/caller_registry.h"
 #include "game/game_registry.h"
 #include "game/hand_off.h"

@@ -7,14 +7,15 @@
 #include <optional>
 
 #include "door/display.h"
-#include "door/error_log.h"
+#include "door/drop/error_log.h"
 #include "door/error_trap.h"
-#include "door/host.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
+#include "door/platform/host.h"
 #include "door/session.h"
 #include "door/session_files.h"
 #include "door/text_screens.h"
+#include "door/wait.h"
 #include "game/galaxy_files.h"
 #include "game/markers.h"
 #include "game/random.h"

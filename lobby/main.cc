@@ -1,6 +1,6 @@
 // nd1, the lobby: the program the BBS starts for a caller.
 #include "door/error_trap.h"
-#include "door/platform.h"
+#include "door/linux_platform.h"
 #include "door/session.h"
 #include "lobby/lobby.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "door/clock.h"
+#include "door/platform/clock.h"
 #include "game/file_format.h"
 #include "game/galaxy.h"
 #include "game/status.h"

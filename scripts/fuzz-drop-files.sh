@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer, for a bounded time.
 #
 # Usage: scripts/fuzz-drop-files.sh [seconds]      (default 60)
-# Work files go to build-fuzz/ (FUZZ_OUT to change): the binary, the seeds
+# Work files go to build-fuzz/ (FUZZ_OUT to change): its build, the binary, the seeds
 # made from door/testdata, the corpus it grows, and any crash-* input.
 set -eu
 cd "$(dirname "$0")/.."
@@ -13,14 +13,12 @@ out=${FUZZ_OUT:-build-fuzz}
 cxx=${CLANGXX:-clang++}
 mkdir -p "$out/seeds" "$out/corpus"
 
-d=door
-$cxx -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
-  $d/fuzz/drop_file_fuzz.cc \
-  $d/case_path.cc $d/config_file.cc $d/drop_file.cc $d/drop_text.cc $d/drop_write.cc $d/pcboard.cc \
-  $d/shared_file.cc $d/status_bar.cc $d/session.cc $d/clock.cc $d/host.cc $d/tty_restore.cc \
-  $d/screen.cc $d/console.cc $d/terminal_view.cc $d/key_decoder.cc $d/cp437.cc \
-  -o "$out/drop_file_fuzz"
+# The fuzzer links the drop-file library alone (and the platform under it).
+cmake -S . -B "$out/build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug -DND_FUZZ=ON > /dev/null
+cmake --build "$out/build" --target drop_file_fuzz -j "$(nproc)"
+cp "$out/build/drop_file_fuzz" "$out/drop_file_fuzz"
 
+d=door
 # Seeds: the selector byte, then the fixtures separated by 0x1e 0x1e.
 t=$d/testdata
 seed() {  # seed NAME SELECTOR FILE...

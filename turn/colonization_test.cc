@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "turn/flows.h"
-#include "turn/turn_fixture.h"
+#include "turn/testing/turn_fixture.h"
 
 namespace turn {
 namespace {

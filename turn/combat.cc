@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "door/clock.h"
 #include "door/display.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
+#include "door/platform/clock.h"
 #include "door/session.h"
+#include "door/wait.h"
 #include "game/text_number.h"
 #include "turn/combat_rules.h"
 #include "turn/fleet_framework.h"

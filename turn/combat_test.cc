@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "door/clock.h"
+#include "door/platform/clock.h"
 #include "game/random.h"
 #include "game/text_number.h"
 #include "turn/combat_rules.h"
 #include "turn/fleet_framework.h"
 #include "turn/fleet_ops.h"
-#include "turn/turn_fixture.h"
+#include "turn/testing/turn_fixture.h"
 
 namespace turn {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "game/text_number.h"
 #include "turn/flows.h"
-#include "turn/screen_test_fixture.h"
+#include "turn/testing/screen_test_fixture.h"
 
 namespace turn {
 namespace {

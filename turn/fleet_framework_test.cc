@@ -3,7 +3,7 @@
 
 #include "turn/fleet_framework.h"
 #include "turn/fleet_ops.h"
-#include "turn/fleet_test_fixture.h"
+#include "turn/testing/fleet_test_fixture.h"
 
 namespace turn {
 namespace {

@@ -7,6 +7,7 @@
 #include "door/display.h"
 #include "door/lifecycle.h"
 #include "door/session.h"
+#include "door/wait.h"
 #include "game/text_number.h"
 #include "turn/fleet_framework.h"
 #include "turn/fleet_ops.h"

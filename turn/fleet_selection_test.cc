@@ -5,7 +5,7 @@
 #include <string>
 
 #include "turn/fleet_selection.h"
-#include "turn/fleet_test_fixture.h"
+#include "turn/testing/fleet_test_fixture.h"
 
 namespace turn {
 namespace {

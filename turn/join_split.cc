@@ -11,6 +11,7 @@
 #include "door/input.h"
 #include "door/lifecycle.h"
 #include "door/session.h"
+#include "door/wait.h"
 #include "game/text_number.h"
 #include "turn/fleet_framework.h"
 #include "turn/fleet_ops.h"

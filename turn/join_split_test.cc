@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "turn/fleet_test_fixture.h"
+#include "turn/testing/fleet_test_fixture.h"
 #include "turn/join_split.h"
 
 namespace turn {

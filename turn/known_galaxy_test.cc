@@ -6,7 +6,7 @@
 
 #include "turn/fleet_framework.h"
 #include "turn/fleet_ops.h"
-#include "turn/turn_fixture.h"
+#include "turn/testing/turn_fixture.h"
 
 namespace turn {
 namespace {

@@ -1,6 +1,6 @@
 // nd2, the turn program: one turn of one game for one caller.
 #include "door/error_trap.h"
-#include "door/platform.h"
+#include "door/linux_platform.h"
 #include "door/session.h"
 #include "turn/turn.h"
 

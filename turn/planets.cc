@@ -8,6 +8,7 @@
 #include "door/input.h"
 #include "door/lifecycle.h"
 #include "door/session.h"
+#include "door/wait.h"
 #include "game/text_number.h"
 #include "turn/development.h"
 #include "turn/flows.h"

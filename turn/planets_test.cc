@@ -4,13 +4,13 @@
 #include <climits>
 #include <memory>
 
-#include "door/host.h"
-#include "door/screen.h"
+#include "door/console/screen.h"
+#include "door/platform/host.h"
+#include "door/testing/fake_host.h"
 #include "game/galaxy_files.h"
 #include "game/test_util.h"
 #include "turn/flows.h"
-#include "turn/screen_test_fixture.h"
-#include "door/testing/fake_host.h"
+#include "turn/testing/screen_test_fixture.h"
 
 namespace turn {
 namespace {

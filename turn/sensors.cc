@@ -8,6 +8,7 @@
 
 #include "door/display.h"
 #include "door/lifecycle.h"
+#include "door/wait.h"
 #include "game/text_number.h"
 #include "turn/fleet_framework.h"
 #include "turn/fleet_ops.h"

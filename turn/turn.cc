@@ -10,9 +10,9 @@
 
 #include "door/display.h"
 #include "door/error_trap.h"
-#include "door/host.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
+#include "door/platform/host.h"
 #include "door/replace_program.h"
 #include "door/session.h"
 #include "door/text_screens.h"

@@ -4,7 +4,7 @@
 
 #include "door/input.h"
 #include "game/markers.h"
-#include "turn/turn_fixture.h"
+#include "turn/testing/turn_fixture.h"
 
 namespace turn {
 namespace {

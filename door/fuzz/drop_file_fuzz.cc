@@ -25,11 +25,11 @@
 #include <string_view>
 #include <vector>
 
-#include "door/config_file.h"
-#include "door/drop_file.h"
-#include "door/drop_text.h"
-#include "door/drop_write.h"
-#include "door/session.h"
+#include "door/drop/config_file.h"
+#include "door/drop/drop_file.h"
+#include "door/drop/drop_text.h"
+#include "door/drop/drop_write.h"
+#include "door/drop/session_facts.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::string config_text = "%PCBDIR%/" + name + "\r\n" + std::string(config_tail);
   door::ConfigFile config = door::ParseConfigText(config_text, Env);
 
-  DoorSession session;
+  door::SessionFacts session;
   session.doorStartMinute = 11 * 60 + 55;
   session.doorTitle = "Nova Drift";
   door::DropFileState state;

@@ -1,8 +1,8 @@
 // Helpers for the tests of the configuration file, the drop files and their
 // write-back: a scratch directory, the fixtures of door/testdata, and a
 // session read from a drop file.
-#ifndef NOVADRIFT_DOOR_DROP_TEST_UTIL_H_
-#define NOVADRIFT_DOOR_DROP_TEST_UTIL_H_
+#ifndef NOVADRIFT_DOOR_TESTING_DROP_TEST_UTIL_H_
+#define NOVADRIFT_DOOR_TESTING_DROP_TEST_UTIL_H_
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "door/clock.h"
-#include "door/config_file.h"
-#include "door/drop_file.h"
-#include "door/drop_write.h"
+#include "door/drop/config_file.h"
+#include "door/drop/drop_file.h"
+#include "door/drop/drop_write.h"
+#include "door/platform/clock.h"
 #include "door/session.h"
 
 namespace door {
@@ -166,4 +166,4 @@ class DropFileTest : public ::testing::Test {
 
 }  // namespace door
 
-#endif  // NOVADRIFT_DOOR_DROP_TEST_UTIL_H_
+#endif  // NOVADRIFT_DOOR_TESTING_DROP_TEST_UTIL_H_

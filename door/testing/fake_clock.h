@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "door/clock.h"
+#include "door/platform/clock.h"
 
 namespace door {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "door/host.h"
+#include "door/platform/host.h"
 
 namespace door {
 

@@ -1,14 +1,14 @@
 // A caller's line for tests: what the caller "types" is queued, optionally
 // to arrive at a later moment of a clock, and everything sent is kept.
-#ifndef NOVADRIFT_DOOR_FAKE_LINE_H_
-#define NOVADRIFT_DOOR_FAKE_LINE_H_
+#ifndef NOVADRIFT_DOOR_TESTING_FAKE_LINE_H_
+#define NOVADRIFT_DOOR_TESTING_FAKE_LINE_H_
 
 #include <cstdint>
 #include <deque>
 #include <string>
 
-#include "door/clock.h"
-#include "door/line.h"
+#include "door/platform/clock.h"
+#include "door/platform/line.h"
 
 namespace door {
 
@@ -86,4 +86,4 @@ class FakeLine : public Line {
 
 }  // namespace door
 
-#endif  // NOVADRIFT_DOOR_FAKE_LINE_H_
+#endif  // NOVADRIFT_DOOR_TESTING_FAKE_LINE_H_

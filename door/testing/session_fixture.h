@@ -1,21 +1,21 @@
 // A door session wired to fakes, for tests: a caller's line that records,
 // a local screen in memory, a clock that moves only when told, and a host
 // whose Exit throws FakeExit.
-#ifndef NOVADRIFT_DOOR_SESSION_FIXTURE_H_
-#define NOVADRIFT_DOOR_SESSION_FIXTURE_H_
+#ifndef NOVADRIFT_DOOR_TESTING_SESSION_FIXTURE_H_
+#define NOVADRIFT_DOOR_TESTING_SESSION_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "door/clock.h"
-#include "door/console.h"
-#include "door/testing/fake_line.h"
-#include "door/host.h"
+#include "door/console/console.h"
+#include "door/platform/clock.h"
+#include "door/platform/host.h"
+#include "door/platform/signals.h"
 #include "door/session.h"
-#include "door/signals.h"
 #include "door/testing/fake_clock.h"
 #include "door/testing/fake_host.h"
+#include "door/testing/fake_line.h"
 
 namespace door {
 
@@ -62,4 +62,4 @@ class SessionTest : public ::testing::Test {
 
 }  // namespace door
 
-#endif  // NOVADRIFT_DOOR_SESSION_FIXTURE_H_
+#endif  // NOVADRIFT_DOOR_TESTING_SESSION_FIXTURE_H_

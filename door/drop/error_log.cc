@@ -1,0 +1,170 @@
+#include "door/drop/error_log.h"
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace door {
+namespace {
+
+struct ErrorRow {
+  int number;
+  const char* message;
+};
+
+constexpr ErrorRow kErrors[] = {
+    {1, "NEXT without FOR"},
+    {2, "Syntax Error"},
+    {3, "RETURN without GOSUB"},
+    {4, "Out of DATA"},
+    {5, "Illegal Function Call"},
+    {6, "Overflow"},
+    {7, "Out of Memory"},
+    {9, "Subscript out of range"},
+    {10, "Duplicate Definition"},
+    {11, "Division by Zero"},
+    {13, "Type Mismatch"},
+    {14, "Out of String Space"},
+    {24, "Device Timeout"},
+    {26, "FOR without NEXT"},
+    {29, "WHILE without WEND"},
+    {30, "WEND without WHILE"},
+    {50, "FIELD overflow"},
+    {52, "Bad File Number"},
+    {53, "File not found"},
+    {54, "Bad File Mode"},
+    {55, "File already OPEN"},
+    {57, "Device I/O Error"},
+    {58, "File Already Exists"},
+    {61, "Disk Full"},
+    {62, "Input Past End"},
+    {63, "Bad record number"},
+    {64, "Bad file name"},
+    {68, "Device unavailable"},
+    {70, "Permission denied"},
+    {75, "Path/File access error"},
+    {76, "Path not found"},
+};
+
+std::string TwoDigits(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
+std::string DateAndTime(const ClockTime& now) {
+  return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + std::to_string(now.year) + " AT " +
+         TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+}
+
+long zone_offset_seconds = 0;
+
+// Appends the decimal digits of `value` (not negative) to `out` at `*at`.
+void PutNumber(char* out, size_t* at, long value) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (n > 0) out[(*at)++] = digits[--n];
+}
+
+void PutText(char* out, size_t* at, const char* text) {
+  while (*text != '\0') out[(*at)++] = *text++;
+}
+
+void PutTwo(char* out, size_t* at, long value) {
+  out[(*at)++] = static_cast<char>('0' + value / 10 % 10);
+  out[(*at)++] = static_cast<char>('0' + value % 10);
+}
+
+// Civil date from days since 1970-01-01 (proleptic Gregorian).
+void CivilFromDays(long days, long* year, long* month, long* day) {
+  days += 719468;
+  long era = (days >= 0 ? days : days - 146096) / 146097;
+  long doe = days - era * 146097;
+  long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  long mp = (5 * doy + 2) / 153;
+  *day = doy - (153 * mp + 2) / 5 + 1;
+  *month = mp < 10 ? mp + 3 : mp - 9;
+  *year = yoe + era * 400 + (*month <= 2 ? 1 : 0);
+}
+
+}  // namespace
+
+std::string ErrorMessage(int error_number) {
+  for (const ErrorRow& row : kErrors) {
+    if (row.number == error_number) return row.message;
+  }
+  return "Undefined error";
+}
+
+std::string NumberText(long value) { return (value < 0 ? "" : " ") + std::to_string(value) + " "; }
+
+std::string TrapLogLine(int error_number, int line_number, const ClockTime& now) {
+  return "Hatchway: ERROR # " + NumberText(error_number) + " in Line" + NumberText(line_number) + " ON " +
+         DateAndTime(now);
+}
+
+std::string ExitLogLine(int error_number, int line_number, const ClockTime& now) {
+  return "Hatchway: ERROR # " + NumberText(error_number) + " AT LINE " + NumberText(line_number) + " ON " +
+         DateAndTime(now);
+}
+
+bool AppendErrorLog(const std::string& line) {
+  int fd = open(kErrorLogName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::string text = line + "\r\n";
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return close(fd) == 0 && ok;
+}
+
+void LogErrorLine(const std::string& line) {
+  if (AppendErrorLog(line)) return;
+  const std::string text = std::string(kErrorLogName) + " could not be written: " + line + "\n";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+}
+
+void PrepareSignalSafeLog() {
+  time_t now = time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  zone_offset_seconds = local.tm_gmtoff;
+}
+
+void AppendErrorLogFromSignal(int error_number, int line_number) {
+  char line[128];
+  size_t at = 0;
+  long seconds = static_cast<long>(time(nullptr)) + zone_offset_seconds;
+  long days = seconds / 86400, of_day = seconds % 86400;
+  long year, month, day;
+  CivilFromDays(days, &year, &month, &day);
+  PutText(line, &at, "Hatchway: ERROR #  ");
+  PutNumber(line, &at, error_number);
+  PutText(line, &at, "  in Line ");
+  PutNumber(line, &at, line_number);
+  PutText(line, &at, "  ON ");
+  PutTwo(line, &at, month);
+  line[at++] = '-';
+  PutTwo(line, &at, day);
+  line[at++] = '-';
+  PutNumber(line, &at, year);
+  PutText(line, &at, " AT ");
+  PutTwo(line, &at, of_day / 3600);
+  line[at++] = ':';
+  PutTwo(line, &at, of_day / 60 % 60);
+  line[at++] = ':';
+  PutTwo(line, &at, of_day % 60);
+  PutText(line, &at, "\r\n");
+  int fd = open(kErrorLogName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  ssize_t ignored = write(fd, line, at);
+  (void)ignored;
+  close(fd);
+}
+
+}  // namespace door

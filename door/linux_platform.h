@@ -1,0 +1,53 @@
+// The Linux world a real session runs in: the system clock and process,
+// the caller's line the command line asks for, and the sysop's terminal.
+#ifndef NOVADRIFT_DOOR_LINUX_PLATFORM_H_
+#define NOVADRIFT_DOOR_LINUX_PLATFORM_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/console/console.h"
+#include "door/platform/clock.h"
+#include "door/platform/host.h"
+#include "door/platform/line.h"
+#include "door/platform/line_options.h"
+
+namespace door {
+
+// Owns the real implementations behind the session's seams.
+struct Platform {
+  SystemClock clock;
+  SystemHost host;
+  Console console{&clock};
+  std::unique_ptr<Line> line;
+};
+
+// Creates the process's platform once and points the session at its clock,
+// host and console; installs the signal handlers. The line comes later
+// (OpenCallerLine), once the drop file has said where the caller is.
+Platform& InstallPlatform();
+
+// True once InstallPlatform ran: the session talks to the real world (tests
+// wire fakes instead).
+bool PlatformInstalled();
+
+// Attaches the sysop's terminal to the console, unless one is attached
+// already: in local mode standard input and output, else the controlling
+// terminal when it is none of `caller_fds`, the descriptors the caller's
+// line uses (or, before the line is known, may use).
+void AttachSysopTerminal(bool local, const std::vector<int>& caller_fds);
+
+// The descriptors of the caller's line; empty when there is none.
+std::vector<int> CallerLineDescriptors();
+
+// Opens the caller's line (see MakeCallerLine) and points the session at
+// it. Returns false when the line cannot be used; the session is then local.
+bool OpenCallerLine(const LineOptions& options, int com_port, int socket_fd = -1);
+
+// The program's arguments as words.
+std::vector<std::string> ArgumentWords(int argc, char** argv);
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_LINUX_PLATFORM_H_

@@ -1,0 +1,203 @@
+#include "door/platform/fd_line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "door/platform/tty_restore.h"
+
+namespace door {
+
+bool IsSocket(int fd) {
+  struct stat st {};
+  return fd >= 0 && fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+std::unique_ptr<FdLine> FdLine::Stdio(LineSettings settings) {
+  return std::unique_ptr<FdLine>(new FdLine(Kind::kStdio, STDIN_FILENO, STDOUT_FILENO, settings));
+}
+
+std::unique_ptr<FdLine> FdLine::Socket(int fd, LineSettings settings) {
+  if (!IsSocket(fd)) return nullptr;
+  return std::unique_ptr<FdLine>(new FdLine(Kind::kSocket, fd, fd, settings));
+}
+
+std::unique_ptr<FdLine> FdLine::Serial(const std::string& path, LineSettings settings) {
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  if (!isatty(fd)) {
+    close(fd);
+    return nullptr;
+  }
+  // Back to blocking; reads follow a poll and writes are made non-blocking
+  // one by one.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  auto line = std::unique_ptr<FdLine>(new FdLine(Kind::kSerial, fd, fd, settings));
+  line->owns_fd_ = true;
+  return line;
+}
+
+FdLine::FdLine(Kind kind, int in_fd, int out_fd, LineSettings settings)
+    : kind_(kind),
+      in_fd_(in_fd),
+      out_fd_(out_fd),
+      input_(settings.telnet),
+      output_(settings.telnet, settings.utf8),
+      telnet_(settings.telnet),
+      write_stall_limit_ms_(settings.writeStallLimitMs) {}
+
+FdLine::~FdLine() {
+  Close();
+  if (owns_fd_) close(in_fd_);
+}
+
+bool FdLine::Open() {
+  if (open_) return true;
+  if (isatty(in_fd_) && SaveTerminal(in_fd_)) {
+    struct termios modes {};
+    tcgetattr(in_fd_, &modes);
+    cfmakeraw(&modes);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    if (kind_ == Kind::kSerial) {
+      // The speed stays as the BBS left it. CLOCAL keeps reads from waiting
+      // on the carrier (we watch DCD ourselves); no HUPCL, so leaving the door
+      // does not hang up a caller the BBS wants back; RTS/CTS handshake.
+      modes.c_cflag |= CLOCAL | CREAD | CRTSCTS;
+      modes.c_cflag &= ~HUPCL;
+    }
+    tcsetattr(in_fd_, TCSANOW, &modes);
+    raw_ = true;
+  }
+  open_ = true;
+  if (kind_ == Kind::kSerial) SetDtr(true);
+  // A caller already gone shows at the next look at the carrier.
+  if (telnet_) WriteAll(input_.Greeting());
+  return true;
+}
+
+void FdLine::Close() {
+  if (!open_) return;
+  open_ = false;
+  if (raw_) {
+    // A line that took no byte for a minute would not drain either.
+    if (!lost_) tcdrain(out_fd_);
+    RestoreTerminal(in_fd_);
+    raw_ = false;
+  }
+}
+
+void FdLine::Purge() {
+  Fill();
+  keys_.clear();
+}
+
+void FdLine::Fill() {
+  if (lost_) return;
+  char buffer[512];
+  for (;;) {
+    struct pollfd p {in_fd_, POLLIN, 0};
+    int ready = poll(&p, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    if (!(p.revents & POLLIN)) {
+      // POLLHUP or POLLERR with nothing left to read: the caller is gone.
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) lost_ = true;
+      return;
+    }
+    ssize_t got = kind_ == Kind::kSocket ? recv(in_fd_, buffer, sizeof buffer, MSG_DONTWAIT)
+                                         : read(in_fd_, buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got <= 0) {
+      lost_ = true;  // end of stream, or EIO from a pseudo terminal whose master is gone
+      return;
+    }
+    std::string keys, replies;
+    input_.Take(std::string_view(buffer, static_cast<size_t>(got)), keys, replies);
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    if (!replies.empty()) WriteAll(replies);
+    if (static_cast<size_t>(got) < sizeof buffer) return;
+  }
+}
+
+int FdLine::ReadByte() {
+  if (keys_.empty()) Fill();
+  if (keys_.empty()) return -1;
+  auto byte = static_cast<uint8_t>(keys_.front());
+  keys_.pop_front();
+  return byte;
+}
+
+bool FdLine::CarrierLost() {
+  if (!lost_ && keys_.empty()) Fill();
+  if (!lost_ && kind_ == Kind::kSerial) {
+    int status = 0;
+    if (ioctl(in_fd_, TIOCMGET, &status) == 0 && !(status & TIOCM_CD)) lost_ = true;
+  }
+  return lost_;
+}
+
+void FdLine::SetDtr(bool on) {
+  if (kind_ != Kind::kSerial) return;
+  int bits = TIOCM_DTR;
+  ioctl(in_fd_, on ? TIOCMBIS : TIOCMBIC, &bits);
+}
+
+void FdLine::Send(std::string_view bytes) { WriteAll(output_.Apply(bytes)); }
+
+ssize_t FdLine::WriteSome(std::string_view bytes) {
+  if (kind_ == Kind::kSocket) return send(out_fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  // Non-blocking for this write only: the descriptor may be shared with the
+  // BBS, and the programs the door starts get it as it was.
+  int flags = fcntl(out_fd_, F_GETFL);
+  bool toggled = flags >= 0 && !(flags & O_NONBLOCK) && fcntl(out_fd_, F_SETFL, flags | O_NONBLOCK) == 0;
+  ssize_t put = write(out_fd_, bytes.data(), bytes.size());
+  int saved = errno;
+  if (toggled) fcntl(out_fd_, F_SETFL, flags);
+  errno = saved;
+  return put;
+}
+
+void FdLine::WriteAll(std::string_view bytes) {
+  // A line that says it has room and then takes nothing is asked again
+  // after this pause, never in a busy loop.
+  constexpr int kRetryMs = 10;
+  int stalled_ms = 0;  // waited for room since the last byte went out
+  bool said_ready = false;
+  while (!bytes.empty() && !lost_) {
+    ssize_t put = WriteSome(bytes);
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<size_t>(put));
+      stalled_ms = 0;
+      said_ready = false;
+    } else if (put < 0 && errno == EINTR) {
+      continue;
+    } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      int wait_ms = write_stall_limit_ms_ - stalled_ms;
+      if (wait_ms <= 0) {
+        lost_ = true;  // connected, but not reading: gone all the same
+      } else if (said_ready) {
+        wait_ms = std::min(wait_ms, kRetryMs);
+        poll(nullptr, 0, wait_ms);
+        stalled_ms += wait_ms;
+        said_ready = false;
+      } else {
+        struct pollfd p {out_fd_, POLLOUT, 0};
+        int ready = poll(&p, 1, wait_ms);
+        if (ready == 0) stalled_ms += wait_ms;
+        said_ready = ready > 0;
+      }
+    } else {
+      lost_ = true;  // EPIPE, ECONNRESET, EIO: the caller is gone
+    }
+  }
+}
+
+}  // namespace door

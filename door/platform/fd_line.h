@@ -1,0 +1,91 @@
+// A caller's line on file descriptors: standard input and output (a pseudo
+// terminal or pipes, as most Linux BBSes start doors), an inherited TCP
+// socket, or a serial device.
+#ifndef NOVADRIFT_DOOR_PLATFORM_FD_LINE_H_
+#define NOVADRIFT_DOOR_PLATFORM_FD_LINE_H_
+
+#include <sys/types.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "door/platform/line.h"
+#include "door/platform/line_filter.h"
+
+namespace door {
+
+// How long a write may find no room on the line before the caller counts
+// as gone: a client that stays connected but stops reading must not hold
+// the door, and the game it is playing, for ever.
+inline constexpr int kWriteStallLimitMs = 60 * 1000;
+
+struct LineSettings {
+  bool telnet = false;  // the peer speaks telnet: take its commands out
+  bool utf8 = false;    // the caller's terminal wants UTF-8, not CP437
+  // Tests shorten it; nothing on the command line or in a file sets it.
+  int writeStallLimitMs = kWriteStallLimitMs;
+};
+
+class FdLine : public Line {
+ public:
+  enum class Kind { kStdio, kSocket, kSerial };
+
+  // Standard input and output. A terminal on standard input is put in raw
+  // mode by Open and given back by Close.
+  static std::unique_ptr<FdLine> Stdio(LineSettings settings);
+
+  // The inherited socket `fd`, or nothing when `fd` is not an open socket.
+  static std::unique_ptr<FdLine> Socket(int fd, LineSettings settings);
+
+  // The serial device at `path` (a modem: carrier is DCD, hang-up drops
+  // DTR), or nothing when it cannot be opened as a terminal device.
+  static std::unique_ptr<FdLine> Serial(const std::string& path, LineSettings settings);
+
+  ~FdLine() override;
+
+  bool Open() override;
+  void Close() override;
+  void Purge() override;
+  int ReadByte() override;
+  bool CarrierLost() override;
+  void SetDtr(bool on) override;
+  bool IsModem() const override { return kind_ == Kind::kSerial; }
+  void Send(std::string_view bytes) override;
+  int WaitFd() const override { return in_fd_; }
+  bool HasBuffered() const override { return !keys_.empty(); }
+  std::vector<int> Descriptors() const override { return {in_fd_, out_fd_}; }
+
+  Kind kind() const { return kind_; }
+
+ private:
+  FdLine(Kind kind, int in_fd, int out_fd, LineSettings settings);
+
+  // Moves whatever the descriptor holds into `keys_` without blocking.
+  void Fill();
+  // Writes every byte, waiting for room on the line as long as the line
+  // takes some; `writeStallLimitMs` without room marks the carrier lost.
+  void WriteAll(std::string_view bytes);
+  // One write that never blocks: the bytes written, or -1 with errno.
+  ssize_t WriteSome(std::string_view bytes);
+
+  Kind kind_;
+  int in_fd_;
+  int out_fd_;
+  bool owns_fd_ = false;
+  bool open_ = false;
+  bool raw_ = false;  // a terminal whose modes we changed
+  bool lost_ = false;
+  InputFilter input_;
+  OutputFilter output_;
+  bool telnet_;
+  int write_stall_limit_ms_;
+  std::deque<char> keys_;
+};
+
+// True when `fd` is an open socket.
+bool IsSocket(int fd);
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_PLATFORM_FD_LINE_H_

@@ -1,0 +1,100 @@
+#include "door/status_line.h"
+
+#include "door/console/console.h"
+#include "door/console/screen.h"
+#include "door/console/status_bar.h"
+#include "door/drop/session_time.h"
+#include "door/session.h"
+
+namespace door {
+namespace {
+
+constexpr Attribute kLocalTextAttribute = MakeAttribute(15, 0);
+constexpr Attribute kMirrorAttribute = MakeAttribute(7, 0);
+
+bool Mirrored() { return door_session.localDisplay == -1 && door_session.console != nullptr; }
+
+// Puts the two rows on the local screen; the caller's window (rows 1-23)
+// and cursor are as they were before.
+void DrawStatusRows(const StatusRows& rows, const StatusRow& folded) {
+  DoorSession& s = door_session;
+  Screen& screen = s.console->screen();
+  for (int c = 1; c <= Screen::kColumns; ++c) {
+    screen.Put(24, c, rows.top[c - 1]);
+    screen.Put(25, c, rows.bottom[c - 1]);
+  }
+  s.console->SetFoldedStatusRow(folded);
+  screen.SetWindow(1, 23);
+  screen.SetAttribute(kLocalTextAttribute);
+  screen.SetCursor(s.row, s.column);
+  screen.ShowCursor(true);
+  s.console->Refresh();
+}
+
+void MirrorOff() {
+  DoorSession& s = door_session;
+  s.localDisplay = 0;
+  if (s.console == nullptr) return;
+  Screen& screen = s.console->screen();
+  screen.SetWindow(1, Screen::kRows);
+  screen.SetAttribute(kMirrorAttribute);
+  screen.ClearRows(1, Screen::kRows, kMirrorAttribute);
+  screen.SetCursor(1, 1);
+  screen.ShowCursor(false);
+  Screen::Row blank;
+  blank.fill(Cell{' ', kMirrorAttribute});
+  s.console->SetFoldedStatusRow(blank);
+}
+
+// Rows 1-23 stay blank until the game draws on them again.
+void MirrorOn() {
+  DoorSession& s = door_session;
+  s.localDisplay = -1;
+  if (s.console != nullptr) {
+    Screen& screen = s.console->screen();
+    screen.ClearRows(24, 25, kStatusAttribute);
+    screen.SetWindow(1, 23);
+    screen.SetAttribute(kMirrorAttribute);
+    screen.SetCursor(1, 1);
+    screen.ShowCursor(true);
+  }
+  DoorStatusLine();
+}
+
+}  // namespace
+
+void SetLocalMirror(bool on) {
+  if (on) {
+    MirrorOn();
+  } else {
+    MirrorOff();
+  }
+}
+
+}  // namespace door
+
+void DoorStatusLine() {
+  DoorSession& s = door_session;
+  door::ClockTime now = s.clock->Now();
+  door::TimeFields t = door::SessionTimeAt(s, now);
+  s.minutesSinceStart = t.minutesSinceStart;
+  s.minutesUsed = t.minutesUsed;
+  s.minutesLeft = t.minutesLeft;
+  if (!door::Mirrored()) return;
+  s.statusHelpShown = 0;
+  door::StatusRows rows = door::LayoutStatusBar(s, now);
+  door::DrawStatusRows(rows, door::FoldStatusBar(rows));
+}
+
+void DoorStatusHelp() {
+  DoorSession& s = door_session;
+  if (s.statusHelpShown != 0) {
+    s.statusHelpShown = 0;
+    DoorStatusLine();
+    return;
+  }
+  s.statusHelpShown = 1;
+  if (!door::Mirrored()) return;
+  door::StatusRows rows = door::LayoutStatusHelp(s);
+  door::DrawStatusRows(rows, door::FoldStatusHelp(rows));
+}
