@@ -11,6 +11,7 @@
 #include "door/error_trap.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
+#include "door/platform/clock.h"
 #include "door/platform/host.h"
 #include "door/session.h"
 #include "door/session_files.h"
@@ -165,7 +166,8 @@ bool MayPlay(const Lobby& lobby, int game_no, int player, bool* unreadable) {
     if (header.turnsPlayed[static_cast<size_t>(p)] != header.turnsPlayed[1]) all_equal = false;
   }
   bool behind = header.turnsPlayed[static_cast<size_t>(player)] < header.gameDay;
-  bool new_day = header.lastPlayed != game::TodayDateText();
+  const door::ClockTime now = door_session.clock->Now();
+  bool new_day = header.lastPlayed != game::DateText(now.month, now.day, now.year);
   return all_equal || behind || new_day;
 }
 
