@@ -45,7 +45,8 @@ void TellCaller() {
 }
 
 void OnFatalSignal(int signal_number) {
-  door::AppendErrorLogFromSignal(signal_number == SIGFPE ? 11 : 5, door::kPlaceSignalBase + signal_number);
+  door::AppendErrorLogFromSignal(signal_number == SIGFPE ? 11 : 5, door::kPlaceSignalBase + signal_number,
+                                 door_session.clock->EpochSeconds());
 }
 
 }  // namespace
@@ -73,7 +74,8 @@ void DoorErrorTrap(int lineNumber, int errorNumber) {
 namespace door {
 
 int RunUnderTrap(const std::function<void()>& program) {
-  PrepareSignalSafeLog();
+  Clock& clock = *door_session.clock;
+  PrepareSignalSafeLog(clock.Now(), clock.EpochSeconds());
   SetFatalSignalHook(OnFatalSignal);
   try {
     program();

@@ -22,7 +22,8 @@ constexpr int kPlaceSignalBase = 900;   // a fatal signal: 900 + its number
 // Runs `program` under the trap: an exception that escapes it ends in
 // DoorErrorTrap (std::bad_alloc as error 7, anything else as error 5), and
 // a fatal signal leaves its line in HATCH.ERR before the process dies.
-// Returns 0 when `program` returns.
+// Returns 0 when `program` returns. REQUIRES: the session has its clock
+// (InstallPlatform), which dates a signal's line.
 int RunUnderTrap(const std::function<void()>& program);
 
 }  // namespace door

@@ -1,7 +1,6 @@
 #include "game/galaxy_files.h"
 
 #include <cstdio>
-#include <ctime>
 #include <initializer_list>
 #include <string_view>
 
@@ -132,13 +131,6 @@ std::string DateText(int month, int day, int year) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", month, day, year);
   return buf;
-}
-
-std::string TodayDateText() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DateText(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
 }
 
 Status ReadHeaderLocked(const std::string& dir, int game_no, GameHeader* header) {

@@ -23,10 +23,9 @@ std::string PlanetFileName(int game_no);
 std::string FleetFileName(int game_no);
 std::string KnowledgeFileName(int game_no);
 
-// "MM-DD-YYYY", the form of a header's lastPlayed.
+// "MM-DD-YYYY", the form of a header's lastPlayed. The programs pass the
+// session clock's date: the game library reads no clock.
 std::string DateText(int month, int day, int year);
-// Today's date in that form, from the local clock.
-std::string TodayDateText();
 
 // Reads game `game_no`'s header. A missing file is 53.
 Status ReadHeader(const std::string& dir, int game_no, GameHeader* header);
@@ -42,7 +41,7 @@ Status WriteHeader(const std::string& dir, int game_no, const GameHeader& header
 Status LoadGame(const std::string& dir, int game_no, Game* game);
 
 // Saves the whole game as it is in memory (lastPlayed included: the turn
-// program sets it to TodayDateText() first). The four files are replaced
+// program sets it to the day's DateText first). The four files are replaced
 // together. Counts beyond the tables are 63 and nothing is written.
 Status SaveGame(const std::string& dir, int game_no, const Game& game);
 

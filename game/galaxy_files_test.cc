@@ -170,15 +170,9 @@ TEST(GalaxyFilesTest, HeaderAloneIsRewrittenWhole) {
   EXPECT_EQ(planets, dir.Read("4.PLT"));
 }
 
-TEST(GalaxyFilesTest, TodayIsWrittenMonthDayYear) {
-  const std::string today = TodayDateText();
-  ASSERT_EQ(10u, today.size());
-  EXPECT_EQ('-', today[2]);
-  EXPECT_EQ('-', today[5]);
-  int month = std::stoi(today.substr(0, 2));
-  EXPECT_GE(month, 1);
-  EXPECT_LE(month, 12);
-  EXPECT_GE(std::stoi(today.substr(6)), 2024);
+TEST(GalaxyFilesTest, DatesAreWrittenMonthDayYear) {
+  EXPECT_EQ("03-07-2026", DateText(3, 7, 2026));
+  EXPECT_EQ("12-31-1999", DateText(12, 31, 1999));
 }
 
 }  // namespace

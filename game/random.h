@@ -1,5 +1,6 @@
 // The game's dice: numbers uniform in [0, 1), seeded from the time of day
-// as the game has always done, or from a fixed seed in tests.
+// as the game has always done, or from a fixed seed in tests. The time is
+// the caller's: the dice never read a clock.
 #ifndef NOVADRIFT_GAME_RANDOM_H_
 #define NOVADRIFT_GAME_RANDOM_H_
 
@@ -15,9 +16,12 @@ class Random {
   // Starts the sequence again from `seed`.
   void Seed(uint64_t seed) { engine_.seed(seed); }
 
-  // Seeds from the clock's time of day (seconds since midnight and the
-  // sub-second part), so two games started at different moments differ.
-  void SeedFromTimeOfDay();
+  // Seeds from a moment of the day, `seconds_of_day` since midnight and `ms`
+  // (0..999) into the second, so two games started at different moments
+  // differ.
+  void SeedFromTimeOfDay(int seconds_of_day, int ms) {
+    Seed(static_cast<uint64_t>(seconds_of_day) * 1000 + static_cast<uint64_t>(ms));
+  }
 
   // The next number, uniform in [0, 1).
   double Next();

@@ -5,6 +5,8 @@
 
 #include "door/display.h"
 #include "door/input.h"
+#include "door/platform/clock.h"
+#include "door/session.h"
 #include "lobby/flows.h"
 
 namespace lobby {
@@ -153,7 +155,8 @@ game::GameHeader AskSettings(Lobby& lobby) {
 
 game::GameHeader ConfigureGalaxy(Lobby& lobby, game::Random& random) {
   for (;;) {
-    random.SeedFromTimeOfDay();
+    door::MomentOfDay moment = door::MomentOfDayOf(*door_session.clock);
+    random.SeedFromTimeOfDay(moment.seconds, moment.ms);
     game::GameHeader header = AskSettings(lobby);
     PrintAt("{Do you wish to change any of your selections{ (^Y/N^)", 20, 15);
     AskChoice(lobby, "YN");

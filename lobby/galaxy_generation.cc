@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "door/input.h"
+#include "door/platform/clock.h"
+#include "door/session.h"
 #include "game/caller_registry.h"
 #include "game/galaxy_files.h"
 #include "lobby/flows.h"
@@ -105,7 +107,8 @@ game::Creation BuildAndEnterGalaxy(Lobby& lobby, const game::GameHeader& setting
   PrintAt("Generating:", 20, 1);
   // About 100 KB: too big for the stack.
   auto galaxy = std::make_unique<game::Game>();
-  galaxy->header = NewGameHeader(settings, lobby.caller.empireName, game::TodayDateText());
+  const door::ClockTime now = door_session.clock->Now();
+  galaxy->header = NewGameHeader(settings, lobby.caller.empireName, game::DateText(now.month, now.day, now.year));
   DotRow generating(20);
   ScatterPlanets(random, galaxy.get(), [&generating](int p) { generating.Done(p); });
   ShowSaving(*galaxy);

@@ -27,6 +27,9 @@ namespace {
 
 constexpr int kNode = 2;
 constexpr uint64_t kSeed = 1994;
+// The session clock's day (door::FakeClock starts on it) as a header's
+// lastPlayed writes it.
+constexpr char kClockDay[] = "12-14-2026";
 
 std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
 
@@ -178,7 +181,7 @@ TEST_F(GenerationTest, TheNewGameLoadsBackAsDrawn) {
   EXPECT_EQ(1, header.gameDay);
   EXPECT_EQ(2, header.victoryType);
   EXPECT_EQ(10, header.victoryTarget);
-  EXPECT_EQ(game::TodayDateText(), header.lastPlayed);
+  EXPECT_EQ(kClockDay, header.lastPlayed);
   EXPECT_EQ("Red Empire", header.empireName[1]);
   EXPECT_EQ("None", header.empireName[2]);
   EXPECT_EQ("None", header.empireName[3]);

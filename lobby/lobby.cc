@@ -16,11 +16,11 @@
 #include "door/session_files.h"
 #include "door/text_screens.h"
 #include "door/wait.h"
-#include "game/galaxy_files.h"
 #include "game/markers.h"
 #include "game/random.h"
 #include "lobby/flows.h"
 #include "lobby/places.h"
+#include "lobby/playable.h"
 
 namespace lobby {
 namespace {
@@ -144,31 +144,6 @@ void LookUpCaller(Lobby& lobby) {
   lobby.userRecordNo = search.recordNo;
 }
 
-// Whether the caller may play a turn in `game_no` now (slot `player`). A
-// game whose header cannot be read is not playable; `*unreadable` says so
-// and the error goes to the log, so that the caller's other games go on.
-bool MayPlay(const Lobby& lobby, int game_no, int player, bool* unreadable) {
-  *unreadable = false;
-  if (game_no <= lobby.games.gameCount && lobby.games.games[static_cast<size_t>(game_no)].status ==
-                                              game::GameEntry::kFinished) {
-    return false;
-  }
-  game::GameHeader header;
-  const game::Status read = game::ReadHeader(lobby.dir, game_no, &header);
-  if (!read.ok()) {
-    *unreadable = true;
-    door::LogErrorLine(door::TrapLogLine(read.number(), kPlaceHeader, door_session.clock->Now()));
-    return false;
-  }
-  bool all_equal = true;
-  for (int p = 2; p <= header.playerCount; ++p) {
-    if (header.turnsPlayed[static_cast<size_t>(p)] != header.turnsPlayed[1]) all_equal = false;
-  }
-  bool behind = header.turnsPlayed[static_cast<size_t>(player)] < header.gameDay;
-  bool new_day = header.lastPlayed != game::TodayDateText();
-  return all_equal || behind || new_day;
-}
-
 void ShowStatusScreen(Lobby& lobby) {
   int black = 0;
   DoorClearScreen(black);
@@ -185,15 +160,10 @@ void ShowStatusScreen(Lobby& lobby) {
     lobby.canPlay[static_cast<size_t>(k)] = 'N';
     if (g <= 0) continue;
     involved.push_back(g);
-    bool unreadable = false;
-    if (MayPlay(lobby, g, lobby.caller.slotPlayer[static_cast<size_t>(k)], &unreadable)) {
-      lobby.canPlay[static_cast<size_t>(k)] = 'Y';
-      playable.push_back(g);
-    }
-    if (unreadable) {
-      lobby.canPlay[static_cast<size_t>(k)] = 'U';
-      unreadable_games.push_back(g);
-    }
+    const Playable verdict = JudgeGame(lobby.dir, games, g, lobby.caller.slotPlayer[static_cast<size_t>(k)]);
+    lobby.canPlay[static_cast<size_t>(k)] = static_cast<char>(verdict);
+    if (verdict == Playable::kYes) playable.push_back(g);
+    if (verdict == Playable::kUnreadable) unreadable_games.push_back(g);
   }
   lobby.involvedCount = static_cast<int>(involved.size());
 

@@ -3,7 +3,9 @@
 Programs use libraries, never the reverse; inside the door's libraries a
 lower layer never includes a higher one; no production file includes the
 test fakes; and no two modules (a .h with its .cc) of one library include
-each other, directly or round a longer loop.
+each other, directly or round a longer loop. Only the clock seam reads the
+system's time: everything else takes it from the session's clock, so tests
+can set it.
 """
 
 import os
@@ -26,6 +28,15 @@ LAYERS = {
 
 # The folders whose modules are checked for include loops.
 LOOP_FREE = ("door/", "game/")
+
+# The one file that may read the system's time or its entropy.
+CLOCK_SEAM = "door/platform/clock.cc"
+# Calls and types that read the time (or seed from the machine) behind the
+# seam's back.
+CLOCK_READS = re.compile(
+    r"(?<![\w.>:])(?:::|std::)?(?:time|clock_gettime|gettimeofday|timespec_get|localtime(?:_r)?)\s*\("
+    r"|\b(?:system_clock|steady_clock|high_resolution_clock|random_device)\b")
+COMMENTS_AND_STRINGS = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 
 
 def layer_of(path):
@@ -63,6 +74,29 @@ class LayersTest(unittest.TestCase):
         wrong = [path for path, text in production_files()
                  if any(i.startswith("door/testing/") for i in INCLUDE.findall(text))]
         self.assertEqual([], wrong)
+
+    def test_only_the_clock_seam_reads_the_time(self):
+        wrong = []
+        for path, text in production_files():
+            if path == CLOCK_SEAM:
+                continue
+            code = COMMENTS_AND_STRINGS.sub("", text)
+            wrong += [f"{path}: {m.group(0)}" for m in CLOCK_READS.finditer(code)]
+        self.assertEqual([], wrong)
+
+    def test_the_clock_check_sees_each_way_of_reading_the_time(self):
+        reads = ["time(nullptr)", "std::time(&t)", "::time(0)", "clock_gettime(CLOCK_REALTIME, &ts)",
+                 "gettimeofday(&tv, nullptr)", "localtime_r(&t, &tm)", "std::localtime(&t)",
+                 "std::chrono::system_clock::now()", "std::chrono::steady_clock::now()",
+                 "std::random_device device;"]
+        for read in reads:
+            self.assertIsNotNone(CLOCK_READS.search(read), read)
+        others = ["lastTime(x)", "door_session.clock->Now()", "s.time(1)", "TimeText(now)",
+                  "game.time (a unit)", "turn::time(3)"]
+        for other in others:
+            self.assertIsNone(CLOCK_READS.search(other), other)
+        self.assertEqual("x = ;", COMMENTS_AND_STRINGS.sub("", 'x = "time(nullptr)";// time(nullptr)'))
+        self.assertEqual("c = ; time(0)", COMMENTS_AND_STRINGS.sub("", "c = '\"'; time(0)"))
 
     def test_no_modules_include_each_other(self):
         # Module graph: a.h and a.cc are one module "folder/a".

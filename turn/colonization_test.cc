@@ -131,7 +131,7 @@ TEST_F(ColonizationTest, ATimeOutAtTheOfferSavesWithoutSettling) {
   auto saved = Saved();
   EXPECT_EQ(0, saved->planets[7].owner);
   EXPECT_EQ(1, saved->fleets[1][1].ships[4]);
-  EXPECT_EQ(game::TodayDateText(), saved->header.lastPlayed);
+  EXPECT_EQ(kClockDay, saved->header.lastPlayed);
 }
 
 }  // namespace

@@ -53,9 +53,8 @@ void Flash(const std::string& text, int blanks) {
 // Throws of the dice: the generator starts again from the clock's tick of
 // the day, so two throws within one tick come up alike.
 void Reseed(Turn& turn) {
-  door::Clock& clock = *door_session.clock;
-  int ms = static_cast<int>(clock.MonotonicMs() % 1000);
-  turn.random.Seed(TickOfDay(door::SecondsOfDayOf(clock.Now()), ms));
+  door::MomentOfDay moment = door::MomentOfDayOf(*door_session.clock);
+  turn.random.Seed(TickOfDay(moment.seconds, moment.ms));
 }
 
 // " for game # 1  Turn # 4", the end of both attack titles.

@@ -68,7 +68,7 @@ TEST_F(OperationsTest, QWithEverythingDoneSavesAtOnce) {
   EXPECT_LT(SecondsPassed(), 180);
   EXPECT_EQ(0, TimesSent("anyway"));
   EXPECT_TRUE(WentBackToLobby());
-  EXPECT_EQ(game::TodayDateText(), Saved()->header.lastPlayed);
+  EXPECT_EQ(kClockDay, Saved()->header.lastPlayed);
 }
 
 TEST_F(OperationsTest, NoAtAWarningGoesBackToAFreshMenu) {

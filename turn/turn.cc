@@ -12,6 +12,7 @@
 #include "door/error_trap.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
+#include "door/platform/clock.h"
 #include "door/platform/host.h"
 #include "door/replace_program.h"
 #include "door/session.h"
@@ -140,7 +141,8 @@ void LoadTurn(Turn& turn) {
 }
 
 void GiveHomePlanet(Turn& turn) {
-  turn.random.SeedFromTimeOfDay();
+  door::MomentOfDay moment = door::MomentOfDayOf(*door_session.clock);
+  turn.random.SeedFromTimeOfDay(moment.seconds, moment.ms);
   int home = DrawHomePlanet(*turn.game, turn.random);
   if (home == 0) RefuseTurn();
   SettleHomePlanet(*turn.game, home, turn.playerNo);
@@ -244,7 +246,8 @@ void SaveAndReturn(Turn& turn) {
 }
 
 game::Status SaveTurn(Turn& turn) {
-  turn.game->header.lastPlayed = game::TodayDateText();
+  const door::ClockTime now = door_session.clock->Now();
+  turn.game->header.lastPlayed = game::DateText(now.month, now.day, now.year);
   return game::SaveGame(turn.dir, turn.gameNo, *turn.game);
 }
 

@@ -46,7 +46,7 @@ TEST_F(AskChoiceTest, TimeOutSavesTheTurnAsItStandsAndGoesBackToTheLobby) {
   auto saved = Saved();
   EXPECT_EQ(1, saved->planets[9].owner);
   EXPECT_EQ(55, saved->planets[9].bank);
-  EXPECT_EQ(game::TodayDateText(), saved->header.lastPlayed);
+  EXPECT_EQ(kClockDay, saved->header.lastPlayed);
   EXPECT_EQ("Saving your Data Files.", Row(CallerScreen(), 20).substr(0, 23));
 }
 
@@ -225,7 +225,7 @@ class LeavingTest : public StartUpTest {
     auto saved = Saved();
     EXPECT_EQ(1, saved->header.turnsPlayed[2]);
     EXPECT_EQ(1, OwnedBy(*saved, 2));
-    EXPECT_EQ(game::TodayDateText(), saved->header.lastPlayed);
+    EXPECT_EQ(kClockDay, saved->header.lastPlayed);
     EXPECT_EQ(0, TimesSent("Saving your Data Files."));
     EXPECT_FALSE(game::HoldsGameLock(folder_, kGame));
     for (const char* name : {"1.loc", "1.nod", "PLAYER1.ND"}) EXPECT_FALSE(FileExists(name)) << name;

@@ -1,9 +1,9 @@
 #include "door/drop/error_log.h"
 
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 
 namespace door {
@@ -94,6 +94,17 @@ void CivilFromDays(long days, long* year, long* month, long* day) {
   *year = yoe + era * 400 + (*month <= 2 ? 1 : 0);
 }
 
+// Days since 1970-01-01 of a civil date (proleptic Gregorian): the inverse
+// of CivilFromDays.
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2 ? 1 : 0;
+  int64_t era = (year >= 0 ? year : year - 399) / 400;
+  int64_t yoe = year - era * 400;
+  int64_t doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
 }  // namespace
 
 std::string ErrorMessage(int error_number) {
@@ -129,17 +140,20 @@ void LogErrorLine(const std::string& line) {
   [[maybe_unused]] ssize_t written = write(STDERR_FILENO, text.data(), text.size());
 }
 
-void PrepareSignalSafeLog() {
-  time_t now = time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
-  zone_offset_seconds = local.tm_gmtoff;
+void PrepareSignalSafeLog(const ClockTime& now, int64_t epoch_seconds) {
+  int64_t local = DaysFromCivil(now.year, now.month, now.day) * 86400 + SecondsOfDayOf(now);
+  // The two readings of the clock may straddle a second; every zone is a
+  // whole number of quarter hours off UTC.
+  constexpr int64_t kQuarterHour = 900;
+  int64_t offset = local - epoch_seconds;
+  int64_t half = offset >= 0 ? kQuarterHour / 2 : -kQuarterHour / 2;
+  zone_offset_seconds = static_cast<long>((offset + half) / kQuarterHour * kQuarterHour);
 }
 
-void AppendErrorLogFromSignal(int error_number, int line_number) {
+void AppendErrorLogFromSignal(int error_number, int line_number, int64_t epoch_seconds) {
   char line[128];
   size_t at = 0;
-  long seconds = static_cast<long>(time(nullptr)) + zone_offset_seconds;
+  long seconds = static_cast<long>(epoch_seconds) + zone_offset_seconds;
   long days = seconds / 86400, of_day = seconds % 86400;
   long year, month, day;
   CivilFromDays(days, &year, &month, &day);

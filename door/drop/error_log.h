@@ -3,6 +3,7 @@
 #ifndef NOVADRIFT_DOOR_DROP_ERROR_LOG_H_
 #define NOVADRIFT_DOOR_DROP_ERROR_LOG_H_
 
+#include <cstdint>
 #include <string>
 
 #include "door/platform/clock.h"
@@ -36,11 +37,12 @@ bool AppendErrorLog(const std::string& line);
 void LogErrorLine(const std::string& line);
 
 // For a fatal signal: appends the trap line for `error_number` and
-// `line_number` with the time from the system clock, using only
-// async-signal-safe calls. PrepareSignalSafeLog must have run first (it
-// notes the local time zone's offset).
-void PrepareSignalSafeLog();
-void AppendErrorLogFromSignal(int error_number, int line_number);
+// `line_number` at `epoch_seconds` (seconds since 1970 UTC, in the local
+// time of day), using only async-signal-safe calls. PrepareSignalSafeLog
+// must have run first: `now` (local) and `epoch_seconds`, one moment read
+// from the clock, tell it the local zone's offset, which holds from then on.
+void PrepareSignalSafeLog(const ClockTime& now, int64_t epoch_seconds);
+void AppendErrorLogFromSignal(int error_number, int line_number, int64_t epoch_seconds);
 
 }  // namespace door
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -67,19 +68,31 @@ TEST_F(ErrorLogFileTest, ALineTheLogCannotTakeGoesToStandardError) {
   EXPECT_EQ("HATCH.ERR could not be written: second\n", ::testing::internal::GetCapturedStderr());
 }
 
-TEST_F(ErrorLogFileTest, SignalSafeLineHasTheTrapForm) {
-  PrepareSignalSafeLog();
-  AppendErrorLogFromSignal(5, 911);
-  std::string log = Log();
-  ASSERT_EQ(std::string("Hatchway: ERROR #  5  in Line 911  ON ").size() + 24, log.size()) << log;
-  EXPECT_EQ(0u, log.find("Hatchway: ERROR #  5  in Line 911  ON ")) << log;
-  // mm-dd-yyyy AT hh:mm:ss of today
-  time_t now = time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
-  char date[16];
-  strftime(date, sizeof date, "%m-%d-%Y", &local);
-  EXPECT_NE(std::string::npos, log.find(std::string(date) + " AT ")) << log;
+// The signal's line is the trap's line, in the local time the zone noted
+// beforehand makes of the clock's seconds since 1970.
+TEST_F(ErrorLogFileTest, SignalSafeLineIsTheTrapLineInLocalTime) {
+  constexpr int64_t kNoonUtc = 1797249600;       // 2026-12-14 12:00:00 UTC
+  constexpr int64_t kYearEndUtc = 1798761599;    // 2026-12-31 23:59:59 UTC
+  constexpr int64_t kLeapNightUtc = 1709249400;  // 2024-02-29 23:30:00 UTC
+  struct Case {
+    const char* name;
+    ClockTime localAtNoonUtc;  // what Now() said when the trap was set up
+    int64_t signalledAt;
+    ClockTime expected;
+  } cases[] = {
+      {"UTC", {2026, 12, 14, 12, 0, 0}, kNoonUtc + 65, {2026, 12, 14, 12, 1, 5}},
+      {"an hour east, into the new year", {2026, 12, 14, 13, 0, 0}, kYearEndUtc, {2027, 1, 1, 0, 59, 59}},
+      {"an hour east, past a leap day", {2026, 12, 14, 13, 0, 0}, kLeapNightUtc, {2024, 3, 1, 0, 30, 0}},
+      {"five hours west", {2026, 12, 14, 7, 0, 0}, kNoonUtc, {2026, 12, 14, 7, 0, 0}},
+      {"a quarter-hour zone", {2026, 12, 14, 17, 45, 0}, kNoonUtc, {2026, 12, 14, 17, 45, 0}},
+      {"the readings a second apart", {2026, 12, 14, 12, 0, 1}, kNoonUtc, {2026, 12, 14, 12, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::remove(kErrorLogName);
+    PrepareSignalSafeLog(c.localAtNoonUtc, kNoonUtc);
+    AppendErrorLogFromSignal(5, 911, c.signalledAt);
+    EXPECT_EQ(TrapLogLine(5, 911, c.expected) + "\r\n", Log()) << c.name;
+  }
 }
 
 }  // namespace

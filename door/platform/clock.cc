@@ -19,6 +19,12 @@ int64_t SystemClock::MonotonicMs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+int64_t SystemClock::EpochSeconds() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec);
+}
+
 void SystemClock::Sleep(int ms) {
   if (ms <= 0) return;
   struct timespec ts {ms / 1000, (ms % 1000) * 1000000L};
@@ -27,5 +33,9 @@ void SystemClock::Sleep(int ms) {
 }
 
 int32_t SecondsOfDayOf(const ClockTime& t) { return t.hour * 3600 + t.minute * 60 + t.second; }
+
+MomentOfDay MomentOfDayOf(Clock& clock) {
+  return MomentOfDay{SecondsOfDayOf(clock.Now()), static_cast<int>(clock.MonotonicMs() % 1000)};
+}
 
 }  // namespace door

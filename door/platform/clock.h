@@ -27,6 +27,10 @@ class Clock {
   // Milliseconds on a clock that never goes back; only differences count.
   virtual int64_t MonotonicMs() = 0;
 
+  // Seconds since 1970-01-01 00:00 UTC, the moment Now() breaks down.
+  // Async-signal-safe: a fatal signal's log line takes its time from here.
+  virtual int64_t EpochSeconds() = 0;
+
   // Waits `ms` milliseconds without consuming CPU. A fake clock just moves on.
   virtual void Sleep(int ms) = 0;
 };
@@ -36,11 +40,21 @@ class SystemClock : public Clock {
  public:
   ClockTime Now() override;
   int64_t MonotonicMs() override;
+  int64_t EpochSeconds() override;
   void Sleep(int ms) override;
 };
 
 // hours * 3600 + minutes * 60 + seconds of `t`.
 int32_t SecondsOfDayOf(const ClockTime& t);
+
+// The moment of the day the dice are seeded from: whole seconds since
+// midnight from Now(), and milliseconds (0..999) into the second from
+// MonotonicMs(), since the wall clock tells no finer.
+struct MomentOfDay {
+  int32_t seconds = 0;
+  int ms = 0;
+};
+MomentOfDay MomentOfDayOf(Clock& clock);
 
 }  // namespace door
 

@@ -4,18 +4,32 @@
 
 namespace door {
 
+namespace {
+
+// The start, `seconds` later, in broken-down fields not yet normalised.
+struct tm Fields(const ClockTime& start, int64_t seconds) {
+  struct tm fields {};
+  fields.tm_year = start.year - 1900;
+  fields.tm_mon = start.month - 1;
+  fields.tm_mday = start.day;
+  fields.tm_hour = start.hour;
+  fields.tm_min = start.minute;
+  fields.tm_sec = start.second + static_cast<int>(seconds);
+  return fields;
+}
+
+}  // namespace
+
 ClockTime FakeClock::Now() {
   // Days roll over through the C library so month ends come out right.
-  struct tm tm_start {};
-  tm_start.tm_year = start_.year - 1900;
-  tm_start.tm_mon = start_.month - 1;
-  tm_start.tm_mday = start_.day;
-  tm_start.tm_hour = start_.hour;
-  tm_start.tm_min = start_.minute;
-  tm_start.tm_sec = start_.second + static_cast<int>(ms_ / 1000);
-  timegm(&tm_start);  // normalises the fields
-  return ClockTime{tm_start.tm_year + 1900, tm_start.tm_mon + 1, tm_start.tm_mday,
-                   tm_start.tm_hour,        tm_start.tm_min,     tm_start.tm_sec};
+  struct tm now = Fields(start_, ms_ / 1000);
+  timegm(&now);  // normalises the fields
+  return ClockTime{now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec};
+}
+
+int64_t FakeClock::EpochSeconds() {
+  struct tm now = Fields(start_, ms_ / 1000);
+  return static_cast<int64_t>(timegm(&now));
 }
 
 void FakeClock::SetTimeOfDay(int hour, int minute, int second) {

@@ -14,6 +14,8 @@ class FakeClock : public Clock {
 
   ClockTime Now() override;
   int64_t MonotonicMs() override { return ms_; }
+  // The fake's zone is UTC: Now() is this moment as it stands.
+  int64_t EpochSeconds() override;
   void Sleep(int ms) override { Advance(ms); }
 
   void Advance(int64_t ms) { ms_ += ms; }

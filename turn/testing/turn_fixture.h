@@ -37,6 +37,10 @@ inline constexpr char kShipTableText[] =
     "22,12,\"Battlecruiser  \",18,10,16\r\n"
     "90,30,\"Dreadnaught    \", 6, 5,24\r\n";
 
+// The session clock's day (door::FakeClock starts on it) as a header's
+// lastPlayed writes it.
+inline constexpr char kClockDay[] = "12-14-2026";
+
 class TurnTest : public door::SessionTest {
  protected:
   static constexpr int kGame = 1;

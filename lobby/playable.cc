@@ -1,0 +1,47 @@
+#include "lobby/playable.h"
+
+#include <array>
+
+#include "door/drop/error_log.h"
+#include "door/platform/clock.h"
+#include "door/session.h"
+#include "game/galaxy_files.h"
+#include "game/status.h"
+#include "lobby/places.h"
+
+namespace lobby {
+
+Playable MayPlay(bool finished, const game::GameHeader* header, int player, const std::string& today) {
+  if (finished) return Playable::kNotYet;
+  if (header == nullptr || player < 1 || player > header->playerCount || player > game::kMaxPlayers) {
+    return Playable::kUnreadable;
+  }
+  const std::array<int, game::kMaxPlayers + 1>& turns = header->turnsPlayed;
+  bool level = true;
+  for (int p = 2; p <= header->playerCount && p <= game::kMaxPlayers; ++p) {
+    if (turns[static_cast<size_t>(p)] != turns[1]) level = false;
+  }
+  bool behind = turns[static_cast<size_t>(player)] < header->gameDay;
+  bool new_day = header->lastPlayed != today;
+  return level || behind || new_day ? Playable::kYes : Playable::kNotYet;
+}
+
+Playable JudgeGame(const std::string& dir, const game::GamesTable& games, int game_no, int player) {
+  const bool finished =
+      game_no <= games.gameCount && games.games[static_cast<size_t>(game_no)].status == game::GameEntry::kFinished;
+  game::GameHeader header;
+  game::Status read;
+  if (!finished) read = game::ReadHeader(dir, game_no, &header);
+  const door::ClockTime now = door_session.clock->Now();
+  const Playable verdict =
+      MayPlay(finished, read.ok() ? &header : nullptr, player, game::DateText(now.month, now.day, now.year));
+  if (verdict == Playable::kUnreadable) {
+    // A slot the header does not have is a damaged record, as the turn
+    // program would find it.
+    const int error = read.ok() ? static_cast<int>(game::ErrorCode::kBadRecordNumber) : read.number();
+    door::LogErrorLine(door::TrapLogLine(error, kPlaceHeader, now));
+  }
+  return verdict;
+}
+
+}  // namespace lobby
