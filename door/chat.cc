@@ -27,7 +27,7 @@ int MinuteOfDay(const ClockTime& t) { return t.hour * 60 + t.minute; }
 void ChatLine() {
   DoorSession& s = door_session;
   if (s.localDisplay == -1 && s.console != nullptr) s.console->SetCursor(s.row, s.column);
-  DoorInput(0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  door::Ask({.echoForeground = 10, .autoEnter = true, .promptForeground = 11, .echo = true});
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void SysopChat() {
   int black = 0;
   DoorClearScreen(black);
   ClockTime start = s.clock->Now();
-  DoorPrint("Sysop CHAT active at " + HoursAndMinutes(start), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  door::Print("Sysop CHAT active at " + HoursAndMinutes(start), {.newLine = true});
   s.inChat = 1;
   s.row = 3;
   s.column = 1;
@@ -57,7 +57,7 @@ void SysopChat() {
   s.inputText = "";
   DoorNewLine(2);
   ClockTime end = s.clock->Now();
-  DoorPrint("Sysop CHAT ended at " + HoursAndMinutes(end), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  door::Print("Sysop CHAT ended at " + HoursAndMinutes(end), {.newLine = true});
   s.timeAdjust -= ChatMinutes(MinuteOfDay(start), MinuteOfDay(end));
   DoorStatusLine();
   s.inChat = 0;

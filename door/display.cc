@@ -88,6 +88,11 @@ void DoorPrint(std::string_view text, int foreground, int background, int blink,
             markup);
 }
 
+void door::Print(std::string_view text, const PrintStyle& style) {
+  DoorPrint(text, style.foreground, style.background, style.blink ? 1 : 0, style.beep ? 1 : 0, style.row, style.column,
+            style.newLine ? 1 : 0, style.centre ? 1 : 0, style.caseMode, style.markup ? 1 : 0);
+}
+
 void DoorPrint(std::string& text, int foreground, int background, int blink, int beep, int printRow,
                int printColumn, int newLineAfter, int centre, int caseMode, int markup) {
   DoorSession& s = door_session;
@@ -178,11 +183,11 @@ void DoorClearToEol(int clearRow, int clearColumn, int background) {
   // would scroll the sysop's copy away from what the caller sees.
   WriteLocal(clearRow, clearColumn, sequence);
   if (s.localMode == 0) {
-    DoorPrint("", 15, 0, 0, 0, clearRow, clearColumn, 0, 0, 0, 0);
+    door::Print("", {.row = clearRow, .column = clearColumn});
     // A terminal without ANSI would show the sequence as garbage.
     if (s.ansi == -1) SendToCaller(sequence);
   }
-  DoorPrint("", 15, 0, 0, 0, row, column, 0, 0, 0, 0);
+  door::Print("", {.row = row, .column = column});
   if (Mirrored()) s.console->SetCursor(row, column);
 }
 

@@ -51,6 +51,24 @@ void DoorBanner(const std::string& text, const std::string& fill, int row, int c
 
 namespace door {
 
+// DoorPrint's choices by name, for call sites that should read as what they
+// ask: door::Print("Saved.", {.foreground = 10, .newLine = true}).
+struct PrintStyle {
+  int foreground = 15;   // 0-15; 16-31 blink
+  int background = 0;    // 0-7
+  bool blink = false;    // the base colour blinks
+  bool beep = false;     // a BEL follows on the caller's side
+  int row = 0;           // 0: where the cursor is
+  int column = 0;        // 0: where the cursor is
+  bool newLine = false;  // the line ends afterwards
+  bool centre = false;   // centred in 80 columns
+  int caseMode = 0;      // 1 upper case, -1 lower case
+  bool markup = false;   // colour markup in the text
+};
+
+// DoorPrint with its choices named.
+void Print(std::string_view text, const PrintStyle& style);
+
 // Sends `bytes` to the caller unless the session is local.
 void SendToCaller(std::string_view bytes);
 

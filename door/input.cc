@@ -77,7 +77,7 @@ void Backspace(InputCall& call) {
     int length = static_cast<int>(s.inputText.size());
     s.column = length + (call.wrapped.empty() ? call.startColumn : 1);
     if (s.row > 1) --s.row;
-    DoorPrint("", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    door::Print("", {});
   }
 }
 
@@ -91,9 +91,10 @@ void WrapLine(InputCall& call) {
   call.wrapped.push_back(s.inputText.substr(0, blank + 1));
   call.wrappedTotal += blank + 1;
   s.column -= static_cast<int>(word.size());
-  DoorPrint(std::string(word.size(), ' '), call.echoForeground, call.echoBackground, 0, 0, 0, 0, 1, 0, 0, 0);
+  door::Print(std::string(word.size(), ' '),
+              {.foreground = call.echoForeground, .background = call.echoBackground, .newLine = true});
   s.echoBusy = 1;
-  DoorPrint(word, call.echoForeground, call.echoBackground, 0, 0, 0, 0, 0, 0, 0, 0);
+  door::Print(word, {.foreground = call.echoForeground, .background = call.echoBackground});
   s.inputText = word;
 }
 
@@ -111,7 +112,7 @@ KeyResult PrintableKey(InputCall& call, char key) {
   }
   if (call.echo == 1) {
     s.echoBusy = 1;
-    DoorPrint(std::string(1, key), call.echoForeground, call.echoBackground, 0, 0, 0, 0, 0, 0, 0, 0);
+    door::Print(std::string(1, key), {.foreground = call.echoForeground, .background = call.echoBackground});
   }
   s.inputText.push_back(key);
   if (s.column > 79) WrapLine(call);
@@ -225,9 +226,9 @@ void DoorCheckTime(int32_t& lastKeyTime) {
   if (s.keyTimeout < 60) s.keyTimeout = 300;
   if (elapsed > s.keyTimeout) {
     DoorNewLine(2);
-    DoorPrint("Keyboard timeout after " + std::to_string(s.keyTimeout / 60) + "." +
-                  std::to_string(s.keyTimeout % 60 * 100 / 60) + " minutes . . .",
-              12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    door::Print("Keyboard timeout after " + std::to_string(s.keyTimeout / 60) + "." +
+                    std::to_string(s.keyTimeout % 60 * 100 / 60) + " minutes . . .",
+                {.foreground = 12, .beep = true, .newLine = true, .centre = true});
     DoorDelay(3);
     DoorExit("Y");
   }
@@ -243,8 +244,13 @@ void DoorCheckTime(int32_t& lastKeyTime) {
     return;
   }
   DoorNewLine(1);
-  DoorPrint("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  door::Print("Sorry, but your time has expired!", {.foreground = 12, .beep = true, .newLine = true, .centre = true});
   DoorExit("Y");
+}
+
+void door::Ask(const Question& q) {
+  DoorInput(q.maxLength, q.timeoutSeconds, q.echoForeground, q.echoBackground, q.autoEnter ? 1 : 0, q.prompt,
+            q.promptForeground, q.promptBackground, q.row, q.column, q.echo ? 1 : 0);
 }
 
 void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int echoBackground, int autoEnter,
@@ -257,7 +263,11 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
   int32_t start = SecondsOfDay();
   s.lastKeyTime = start;
   InputCall call{maxLength, echoForeground, echoBackground, autoEnter, echo, s.column, start, {}, 0};
-  DoorPrint(prompt, promptForeground, promptBackground, 0, 0, promptRow, promptColumn, 0, 0, 0, 1);
+  door::Print(prompt, {.foreground = promptForeground,
+                       .background = promptBackground,
+                       .row = promptRow,
+                       .column = promptColumn,
+                       .markup = true});
   call.startColumn = s.column;
   int32_t limit = std::abs(timeoutSeconds);
   int32_t status_slot = start / 30;
@@ -311,13 +321,14 @@ void DoorPause() {
   int column = s.column;
   if (s.ansi == -1) {
     DoorClearToEol(23, 1, 0);
-    DoorPrint(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+    door::Print(" Press (%}ENTER}) to Continue ",
+                {.foreground = 12, .row = 23, .column = 1, .centre = true, .markup = true});
   } else {
     if (s.row < 23) DoorNewLine(1);
-    DoorPrint(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    door::Print(std::string(27, ' ') + " Press (ENTER) to Continue ", {});
   }
   s.skipNewLine = 1;
-  DoorInput(80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  door::Ask({.maxLength = 80, .echoForeground = 0, .promptForeground = 11});
   if (s.ansi == -1) {
     DoorClearToEol(23, 1, 0);
     s.row = row;
@@ -335,13 +346,14 @@ void DoorPauseOrExit() {
   int row = s.row;
   int column = s.column;
   if (s.ansi == -1) {
-    DoorPrint(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+    door::Print(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+                {.foreground = 12, .row = 23, .column = 1, .centre = true, .markup = true});
   } else {
     if (s.row < 23) DoorNewLine(1);
-    DoorPrint(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    door::Print(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", {.newLine = true});
   }
   s.skipNewLine = 1;
-  DoorInput(1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  door::Ask({.maxLength = 1, .echoForeground = 10, .autoEnter = true, .promptForeground = 11});
   if (s.ansi == -1) {
     DoorClearToEol(23, 1, 0);
     s.row = row;

@@ -26,6 +26,29 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
                const std::string& prompt, int promptForeground, int promptBackground, int promptRow,
                int promptColumn, int echo);
 
+namespace door {
+
+// DoorInput's choices by name: door::Ask({.maxLength = 3, .timeoutSeconds =
+// 180, .prompt = "Fleet #: ", .row = 21, .echo = true}).
+struct Question {
+  int maxLength = 0;             // 0: no limit
+  int32_t timeoutSeconds = 0;    // 0: none; the answer is then "-1"
+  int echoForeground = 15;
+  int echoBackground = 0;
+  bool autoEnter = false;        // a full answer ends the call by itself
+  std::string prompt;
+  int promptForeground = 15;
+  int promptBackground = 0;
+  int row = 0;                   // of the prompt; 0: where the cursor is
+  int column = 0;
+  bool echo = false;             // typed keys are shown in the echo colours
+};
+
+// DoorInput with its choices named.
+void Ask(const Question& question);
+
+}  // namespace door
+
 // Once per pass of DoorInput: ends the session when the caller has been idle
 // longer than `keyTimeout` or has no time left. `lastKeyTime` below 1 is
 // set to now.

@@ -33,14 +33,15 @@ std::string Trim(const std::string& text) {
 // upper-cased wording (cut to 78) leaves room for.
 void PrintIndented(const std::string& text, const std::string& measure, int foreground) {
   int width = static_cast<int>(std::min<size_t>(measure.size(), 78));
-  DoorPrint(std::string(static_cast<size_t>((80 - width) / 2), ' ') + text, foreground, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  door::Print(std::string(static_cast<size_t>((80 - width) / 2), ' ') + text, {.foreground = foreground});
 }
 
 void SayGoodbye() {
   DoorSession& s = door_session;
   DoorNewLine(1);
   if (s.ansi == -1) {
-    DoorPrint("Thank you for using ^" + s.doorTitle + "^", 14, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+    door::Print("Thank you for using ^" + s.doorTitle + "^",
+                {.foreground = 14, .newLine = true, .centre = true, .markup = true});
   } else {
     PrintIndented("Thank you for using " + s.doorTitle, "Thank YOU FOR USING " + s.doorTitle, 14);
     DoorNewLine(1);
@@ -48,11 +49,11 @@ void SayGoodbye() {
   DoorNewLine(1);
   std::string bbs = Trim(s.bbsName);
   if (s.ansi == -1) {
-    DoorPrint("Please wait while |" + bbs + "| reloads.", 11, 0, 0, 0, 0, 0, 0, 1, 0, 1);
+    door::Print("Please wait while |" + bbs + "| reloads.", {.foreground = 11, .centre = true, .markup = true});
   } else {
     PrintIndented("Please wait while " + bbs + " reloads.", "PLEASE WAIT WHILE " + bbs + " RELOADS.", 11);
   }
-  DoorPrint(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  door::Print(" ", {.newLine = true});
 }
 
 // The drop file could not be written back: the sysop is told, the caller is
@@ -96,10 +97,10 @@ void DoorExit(const std::string& mode) {
   if (s.hangUp == 1) {
     exit_code = door::HangUpExitCode();
     DoorNewLine(1);
-    DoorPrint("Minutes Used:" + std::string(s.minutesUsed < 0 ? "" : " ") + std::to_string(s.minutesUsed), 11, 0, 0,
-              0, 0, 0, 1, 0, 0, 0);
+    door::Print("Minutes Used:" + std::string(s.minutesUsed < 0 ? "" : " ") + std::to_string(s.minutesUsed),
+                {.foreground = 11, .newLine = true});
     DoorNewLine(1);
-    DoorPrint("Thanks for calling, " + s.firstName + "!", 10, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    door::Print("Thanks for calling, " + s.firstName + "!", {.foreground = 10, .newLine = true});
     // A modem is hung up by hand; a socket or pseudo terminal is the BBS's
     // to close, and "ATH1" would only show on the caller's screen.
     if (s.localMode != 1 && s.line != nullptr && s.line->IsModem()) {
@@ -129,8 +130,8 @@ void DoorCarrierLost() {
       s.localMode = 1;
       int black = 0;
       DoorClearScreen(black);
-      DoorPrint("Carrier lost ...", 12, 0, 0, 0, 10, 20, 0, 0, 0, 0);
-      DoorPrint(" Loading " + s.bbsName, 11, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+      door::Print("Carrier lost ...", {.foreground = 12, .row = 10, .column = 20});
+      door::Print(" Loading " + s.bbsName, {.foreground = 11, .newLine = true});
     }
     DoorExit("N");
   }

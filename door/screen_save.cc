@@ -39,7 +39,7 @@ char ShownCharacter(uint16_t cell) {
 }
 
 void PrintRun(std::string& run, const Colours& colours) {
-  DoorPrint(run, colours.foreground, colours.background, colours.blink, 0, 0, 0, 0, 0, 0, 0);
+  door::Print(run, {.foreground = colours.foreground, .background = colours.background, .blink = colours.blink != 0});
   run.clear();
 }
 
@@ -62,7 +62,7 @@ void HeldInput::PutBack() const {
   DoorRestoreScreen(cells_);
   s.row = row_;
   s.column = column_;
-  DoorPrint("", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  door::Print("", {});
   s.inputText = input_;
   s.skipNewLine = skip_new_line_;
 }

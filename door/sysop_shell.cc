@@ -42,7 +42,7 @@ void SysopShell() {
   if (s.console == nullptr || !s.console->attached()) return;
   const HeldInput held = HeldInput::Take();
   DoorNewLine(1);
-  DoorPrint("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  door::Print("Sysop has exited to DOS ...", {.foreground = 12, .newLine = true});
   DoorNewLine(1);
 
   RunOnTerminal(*s.console);
@@ -51,7 +51,7 @@ void SysopShell() {
   int black = 0;
   DoorClearScreen(black);
   DoorNewLine(2);
-  DoorPrint("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  door::Print("I'm back. Thanks for waiting!", {.foreground = 11, .newLine = true, .centre = true});
   DoorPause();
   held.PutBack();
 }

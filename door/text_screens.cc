@@ -57,7 +57,7 @@ bool LoadScreenFile(const std::string& fileName, int place, std::string* content
   std::optional<std::string> path = FindInstallFile(Trim(fileName));
   if (!path) {
     DoorNewLine(1);
-    DoorPrint("File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    door::Print("File not found!", {.foreground = 12, .beep = true, .newLine = true, .centre = true});
     DoorDelay(2);
     return false;
   }
@@ -166,7 +166,7 @@ void DoorShowTextFile(std::string fileName, int pauseAfter, int clearFirst) {
     int black = 0;
     DoorClearScreen(black);
   } else {
-    DoorPrint("", 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+    door::Print("", {.row = 1, .column = 1});
   }
   std::vector<std::string> lines = SplitLines(contents);
   if (std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return HasCursorMovement(line); })) {
