@@ -19,7 +19,7 @@ LAYERS = {
     "door/drop": {"door/platform", "door/drop"},
     "door/console": {"door/platform", "door/drop", "door/console"},
     "door": {"door/platform", "door/drop", "door/console", "door"},
-    "game": {"game"},
+    "game": {"door/platform", "game"},
     "lobby": {"door/platform", "door/drop", "door/console", "door", "game", "lobby"},
     "turn": {"door/platform", "door/drop", "door/console", "door", "game", "turn"},
 }
