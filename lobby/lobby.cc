@@ -29,10 +29,6 @@ namespace {
 // configuration file may lack the line.
 constexpr char kLocalGamesPerCaller[] = "9";
 
-int print_row = 1;
-int print_column = 1;
-
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
 
 // A game number as the lists of the status screen write it: a blank and the
 // digits.
@@ -287,14 +283,6 @@ Next Choose(Lobby& lobby) {
 
 }  // namespace
 
-void PrintAt(const std::string& text, int row, int column) {
-  print_row = row;
-  print_column = column;
-  DoorPrint(text, 15, 0, 0, 0, row, column, 0, 0, 0, 1);
-}
-
-void PrintAt(const std::string& text) { PrintAt(text, print_row, print_column); }
-
 void ClearRow(int row) { DoorClearToEol(row, 1, 0); }
 
 void Tell(const std::string& message, int row) {
@@ -305,17 +293,10 @@ void Tell(const std::string& message, int row) {
 }
 
 void AskChoice(Lobby& lobby, const std::string& allowed) {
-  for (;;) {
-    DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
-    const std::string& answer = door_session.inputText;
-    if (answer.empty()) continue;
-    if (TimedOut()) QuitSequence();
-    std::string key(1, static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0]))));
-    if (allowed.find(key) == std::string::npos) continue;
-    lobby.key = key;
-    lobby.selection = AnswerValue(answer);
-    return;
-  }
+  std::optional<char> key = door::AskKey(allowed);
+  if (!key) QuitSequence();
+  lobby.key = std::string(1, *key);
+  lobby.selection = AnswerValue(door_session.inputText);
 }
 
 std::string AskLine(int maxLength, const std::string& prompt, int row, int column) {
@@ -330,10 +311,6 @@ std::string AskLine(int maxLength, const std::string& prompt, int row, int colum
 }
 
 void QuitSequence() { DoorExit("Y"); }
-
-void Check(const game::Status& status, int place) {
-  if (!status.ok()) DoorErrorTrap(place, status.number());
-}
 
 void StatusScreenAndMenu(Lobby& lobby, bool reload) {
   if (reload) {

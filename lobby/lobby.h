@@ -6,7 +6,10 @@
 #include <array>
 #include <string>
 
+#include "door/display.h"
+#include "door/error_trap.h"
 #include "door/input.h"
+#include "door/markup.h"
 #include "game/caller_registry.h"
 #include "game/game_registry.h"
 #include "game/status.h"
@@ -42,11 +45,10 @@ enum class Next {
   kStatusFromMemory,  // the status screen redrawn from the registry as loaded
 };
 
-// DoorPrint in bright white on black, markup on, at (`row`, `column`). The
-// row and column are remembered: the one-argument form prints at the last
-// place used.
-void PrintAt(const std::string& text, int row, int column);
-void PrintAt(const std::string& text);
+// The kit's screen helpers every screen is built from: blanks, PrintAt
+// (bright white on black, markup on, the place remembered).
+using door::Blanks;
+using door::PrintAt;
 
 // Clears row `row` from column 1 to its end.
 void ClearRow(int row);
@@ -74,9 +76,9 @@ using door::TimedOut;
 // Back to the BBS with the goodbye lines.
 [[noreturn]] void QuitSequence();
 
-// Ends the lobby through the error trap when `status` failed, with the
-// error's number and `place`.
-void Check(const game::Status& status, int place);
+// Ends the lobby through the error trap when a status failed, with the
+// error's number and the place given.
+using door::Check;
 
 // The lobby from the door's start to its end (the program's body).
 void RunLobby();

@@ -38,16 +38,6 @@ constexpr int kPlanetsPerLoadDot = 30;
 constexpr int kPlanetsPerKnowledgeDot = 50;
 constexpr int kPlanetsPerSaveDot = 30;
 
-int print_row = 1;
-int print_column = 1;
-
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
-void ClearScreen() {
-  int black = 0;
-  DoorClearScreen(black);
-}
-
 // Starts nd1 in place of nd2, handing on the game's lock; the lobby finds
 // its node marker and that lock and knows the caller comes back from a turn.
 [[noreturn]] void ReturnToLobby() {
@@ -177,13 +167,10 @@ void CountCredits(Turn& turn) {
 
 }  // namespace
 
-void PrintAt(const std::string& text, int row, int column) {
-  print_row = row;
-  print_column = column;
-  DoorPrint(text, 15, 0, 0, 0, row, column, 0, 0, 0, 1);
+void ClearScreen() {
+  int black = 0;
+  DoorClearScreen(black);
 }
-
-void PrintAt(const std::string& text, int row) { PrintAt(text, row, print_column); }
 
 void PrintWithName(const std::string& before, const std::string& name, int nameColour, const std::string& after,
                    int row, int column) {
@@ -192,38 +179,21 @@ void PrintWithName(const std::string& before, const std::string& name, int nameC
   if (!after.empty()) DoorPrint(after, 15, 0, 0, 0, 0, 0, 0, 0, 0, 1);
 }
 
-void PrintAt(const std::string& text) { PrintAt(text, print_row, print_column); }
-
 void PrintCentred(const std::string& text, int row) {
-  print_row = row;
-  DoorPrint(text, 15, 0, 0, 0, row, print_column, 0, 1, 0, 1);
+  SetCurrentRow(row);
+  DoorPrint(text, 15, 0, 0, 0, row, CurrentColumn(), 0, 1, 0, 1);
 }
-
-int CurrentRow() { return print_row; }
-int CurrentColumn() { return print_column; }
-void SetCurrentRow(int row) { print_row = row; }
-void SetCurrentColumn(int column) { print_column = column; }
 
 char AskChoice(Turn& turn, const std::string& allowed, int* value) {
-  for (;;) {
-    DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
-    const std::string& answer = door_session.inputText;
-    if (answer.empty()) continue;
-    if (TimedOut()) SaveAndReturn(turn);
-    char key = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
-    if (allowed.find(key) == std::string::npos) continue;
-    if (value != nullptr) *value = AnswerValue(answer);
-    return key;
-  }
-}
-
-void Check(const game::Status& status, int place) {
-  if (!status.ok()) DoorErrorTrap(place, status.number());
+  std::optional<char> key = door::AskKey(allowed);
+  if (!key) SaveAndReturn(turn);
+  if (value != nullptr) *value = AnswerValue(door_session.inputText);
+  return *key;
 }
 
 void SaveAndReturn(Turn& turn) {
   game::Game& g = *turn.game;
-  int column = print_column;
+  int column = CurrentColumn();
   PrintAt(Blanks(45), kSaveRow, column);
   PrintAt("Saving your Data Files.", kSaveRow, column);
   // The four files are replaced in one step, so a turn cut short leaves

@@ -6,7 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "door/display.h"
+#include "door/error_trap.h"
 #include "door/input.h"
+#include "door/markup.h"
 #include "game/caller_registry.h"
 #include "game/galaxy.h"
 #include "game/random.h"
@@ -62,12 +65,18 @@ struct Turn {
   }
 };
 
-// DoorPrint in bright white on black, markup on, at (`row`, `column`). The
-// row and column are remembered; the forms without them print at the
-// current row and column, which callers step between calls.
-void PrintAt(const std::string& text, int row, int column);
-void PrintAt(const std::string& text, int row);
-void PrintAt(const std::string& text);
+// The kit's screen helpers every screen is built from: blanks, PrintAt
+// (bright white on black, markup on, at the print position it keeps) and
+// that position.
+using door::Blanks;
+using door::CurrentColumn;
+using door::CurrentRow;
+using door::PrintAt;
+using door::SetCurrentColumn;
+using door::SetCurrentRow;
+
+// The whole screen cleared to black.
+void ClearScreen();
 // The same, centred on `row`.
 void PrintCentred(const std::string& text, int row);
 // PrintAt of `before` at (`row`, `column`), then `name` right behind it as
@@ -76,11 +85,6 @@ void PrintCentred(const std::string& text, int row);
 // anyone's screen.
 void PrintWithName(const std::string& before, const std::string& name, int nameColour, const std::string& after,
                    int row, int column);
-// The current row and column of PrintAt.
-int CurrentRow();
-int CurrentColumn();
-void SetCurrentRow(int row);
-void SetCurrentColumn(int column);
 
 // Waits for one key out of `allowed` (upper-case letters and digits; a
 // lower-case key counts as its capital; others are ignored). Returns the key
@@ -100,8 +104,8 @@ using door::TimedOut;
 // one step. Shows nothing.
 game::Status SaveTurn(Turn& turn);
 
-// Ends the turn program through the error trap when `status` failed.
-void Check(const game::Status& status, int place);
+// Ends the turn program through the error trap when a status failed.
+using door::Check;
 
 // The turn from the door's start to SaveAndReturn (the program's body).
 void RunTurn();
