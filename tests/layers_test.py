@@ -25,7 +25,7 @@ LAYERS = {
 }
 
 # The folders whose modules are checked for include loops.
-LOOP_FREE = ("door/", "game/")
+LOOP_FREE = ("door/", "game/", "lobby/", "turn/")
 
 
 def layer_of(path):

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "turn/turn.h"
+#include "turn/state.h"
 
 namespace turn {
 

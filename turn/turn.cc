@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -13,7 +11,6 @@
 #include "door/input.h"
 #include "door/lifecycle.h"
 #include "door/platform/host.h"
-#include "door/replace_program.h"
 #include "door/session.h"
 #include "door/text_screens.h"
 #include "game/galaxy_files.h"
@@ -32,18 +29,8 @@ namespace {
 constexpr int kLoadRow = 23;
 constexpr int kKnowledgeRow = 24;
 constexpr int kLoadDotColumn = 35;
-constexpr int kSaveRow = 20;
-constexpr int kSaveDotColumn = 30;
 constexpr int kPlanetsPerLoadDot = 30;
 constexpr int kPlanetsPerKnowledgeDot = 50;
-constexpr int kPlanetsPerSaveDot = 30;
-
-// Starts nd1 in place of nd2, handing on the game's lock; the lobby finds
-// its node marker and that lock and knows the caller comes back from a turn.
-[[noreturn]] void ReturnToLobby() {
-  DoorReplaceProgram("nd1", {{game::kHeldLocksVariable, game::HeldLocksText(getpid())}});
-  DoorErrorTrap(kPlaceReturn, door::StartErrorNumber(errno));
-}
 
 // The turn whose session is ending (set with the end hook).
 Turn* ending_turn = nullptr;
@@ -166,57 +153,6 @@ void CountCredits(Turn& turn) {
 }
 
 }  // namespace
-
-void ClearScreen() {
-  int black = 0;
-  DoorClearScreen(black);
-}
-
-void PrintWithName(const std::string& before, const std::string& name, int nameColour, const std::string& after,
-                   int row, int column) {
-  PrintAt(before, row, column);
-  DoorPrint(name, nameColour, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  if (!after.empty()) DoorPrint(after, 15, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-}
-
-void PrintCentred(const std::string& text, int row) {
-  SetCurrentRow(row);
-  DoorPrint(text, 15, 0, 0, 0, row, CurrentColumn(), 0, 1, 0, 1);
-}
-
-char AskChoice(Turn& turn, const std::string& allowed, int* value) {
-  std::optional<char> key = door::AskKey(allowed);
-  if (!key) SaveAndReturn(turn);
-  if (value != nullptr) *value = AnswerValue(door_session.inputText);
-  return *key;
-}
-
-void SaveAndReturn(Turn& turn) {
-  game::Game& g = *turn.game;
-  int column = CurrentColumn();
-  PrintAt(Blanks(45), kSaveRow, column);
-  PrintAt("Saving your Data Files.", kSaveRow, column);
-  // The four files are replaced in one step, so a turn cut short leaves
-  // the game as it was or as saved, never half of each. The dots keep
-  // their places: one per 30 planets, then one per player's fleets.
-  int dot_column = kSaveDotColumn;
-  for (int n = kPlanetsPerSaveDot; n <= g.header.planetCount; n += kPlanetsPerSaveDot) {
-    dot_column = kSaveDotColumn + n / kPlanetsPerSaveDot;
-    PrintAt("@.@", kSaveRow, dot_column);
-  }
-  turn.saveOnEnd = false;
-  Check(SaveTurn(turn), kPlaceSave);
-  for (int p = 1; p <= g.header.playerCount; ++p) PrintAt("@.@", kSaveRow, ++dot_column);
-  // The caller's record is not written back: the turn never changes it, and
-  // a copy read at the start could undo what the same caller did on another
-  // node meanwhile (a join).
-  ReturnToLobby();
-}
-
-game::Status SaveTurn(Turn& turn) {
-  turn.game->header.lastPlayed = game::TodayDateText();
-  return game::SaveGame(turn.dir, turn.gameNo, *turn.game);
-}
 
 void PlayTurn(Turn& turn) {
   TakeHandOff(turn);
