@@ -216,3 +216,28 @@ void DoorBanner(const std::string& text, const std::string& fill, int row, int c
   if (door_session.console == nullptr) return;
   door::DrawBanner(*door_session.console, text, fill, row, column, attribute);
 }
+
+namespace door {
+namespace {
+
+int print_row = 1;
+int print_column = 1;
+
+}  // namespace
+
+void PrintAt(const std::string& text, int row, int column) {
+  print_row = row;
+  print_column = column;
+  DoorPrint(text, 15, 0, 0, 0, row, column, 0, 0, 0, 1);
+}
+
+void PrintAt(const std::string& text, int row) { PrintAt(text, row, print_column); }
+
+void PrintAt(const std::string& text) { PrintAt(text, print_row, print_column); }
+
+int CurrentRow() { return print_row; }
+int CurrentColumn() { return print_column; }
+void SetCurrentRow(int row) { print_row = row; }
+void SetCurrentColumn(int column) { print_column = column; }
+
+}  // namespace door

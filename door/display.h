@@ -72,6 +72,20 @@ void Print(std::string_view text, const PrintStyle& style);
 // Sends `bytes` to the caller unless the session is local.
 void SendToCaller(std::string_view bytes);
 
+// DoorPrint in bright white on black, markup on, at (`row`, `column`). The
+// row and column are remembered as the print position; the forms without
+// them print at the current row and column, which callers step between
+// calls.
+void PrintAt(const std::string& text, int row, int column);
+void PrintAt(const std::string& text, int row);
+void PrintAt(const std::string& text);
+
+// The print position of PrintAt.
+int CurrentRow();
+int CurrentColumn();
+void SetCurrentRow(int row);
+void SetCurrentColumn(int column);
+
 }  // namespace door
 
 #endif  // NOVADRIFT_DOOR_DISPLAY_H_

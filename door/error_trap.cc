@@ -9,6 +9,7 @@
 #include "door/console/console.h"
 #include "door/display.h"
 #include "door/drop/error_log.h"
+#include "door/platform/files.h"
 #include "door/lifecycle.h"
 #include "door/platform/clock.h"
 #include "door/platform/host.h"

@@ -26,6 +26,13 @@ constexpr int kPlaceSignalBase = 900;   // a fatal signal: 900 + its number
 // (InstallPlatform), which dates a signal's line.
 int RunUnderTrap(const std::function<void()>& program);
 
+// Ends the program through the error trap at `place` when `status` (a
+// result with ok() and number(), such as the game library's Status) failed.
+template <typename Status>
+void Check(const Status& status, int place) {
+  if (!status.ok()) DoorErrorTrap(place, status.number());
+}
+
 }  // namespace door
 
 #endif  // NOVADRIFT_DOOR_ERROR_TRAP_H_

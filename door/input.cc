@@ -1,5 +1,6 @@
 #include "door/input.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -205,6 +206,18 @@ int32_t ElapsedSeconds(int32_t from, int32_t to) {
 }
 
 void SetSysopKeyHandler(SysopKeyHandler handler) { sysop_key_handler = handler; }
+
+std::optional<char> AskKey(const std::string& allowed) {
+  for (;;) {
+    DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
+    const std::string& answer = door_session.inputText;
+    if (answer.empty()) continue;
+    if (TimedOut()) return std::nullopt;
+    char key = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+    if (allowed.find(key) == std::string::npos) continue;
+    return key;
+  }
+}
 
 }  // namespace door
 

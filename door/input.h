@@ -5,6 +5,7 @@
 #define NOVADRIFT_DOOR_INPUT_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Prints `prompt` at (`promptRow`, `promptColumn`) (0: where the cursor is)
@@ -79,6 +80,14 @@ int AnswerValue(const std::string& answer);
 // True when the last DoorInput ended because its time-out passed, not
 // because the caller answered (whatever the answer was).
 bool TimedOut();
+
+// Waits at row 22, column 10 (DoorInput of one key, 180 seconds, echoed
+// bright white) for one key out of `allowed` (upper-case letters and
+// digits; a lower-case key counts as its capital; other keys are ignored
+// silently). Returns the key upper-cased, the answer left in
+// door_session.inputText (for AnswerValue); nothing when the wait timed
+// out, which each program ends its own way.
+std::optional<char> AskKey(const std::string& allowed);
 
 // Seconds from `from` to `to` (both seconds of day); a call that spans
 // midnight adds a day to the difference.

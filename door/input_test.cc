@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <vector>
 
 #include "door/display.h"
@@ -226,6 +227,23 @@ TEST_F(InputTest, TimeOutWorksAcrossMidnight) {
   int64_t before = clock.MonotonicMs();
   EXPECT_EQ("-1", Ask(1, 1, 1, 180));
   EXPECT_LE(clock.MonotonicMs() - before, 183000);
+}
+
+TEST_F(InputTest, AskKeyTakesOneAllowedKeyInCapitals) {
+  struct Case {
+    std::string typed, allowed;
+    std::optional<char> key;
+    int value;
+  } cases[] = {
+      {"q", "QY", 'Q', 0},      // a lower-case key counts as its capital
+      {"x\r7", "7Q", '7', 7},  // other keys and an empty answer are passed over
+      {"", "Q", std::nullopt, -1},  // nothing typed: the time-out
+  };
+  for (const Case& c : cases) {
+    line.Type(c.typed);
+    EXPECT_EQ(c.key, AskKey(c.allowed)) << c.typed;
+    EXPECT_EQ(c.value, AnswerValue(door_session.inputText)) << c.typed;
+  }
 }
 
 TEST_F(InputTest, KeysArrivingLaterAreWaitedFor) {

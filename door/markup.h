@@ -47,6 +47,9 @@ struct MarkedText {
 MarkedText RenderMarkup(std::string_view text, int foreground, int background, bool blink, bool markup,
                         bool echo_busy, bool colour_allowed);
 
+// `count` blanks, the filler of every screen's columns and wipes.
+std::string Blanks(int count);
+
 }  // namespace door
 
 #endif  // NOVADRIFT_DOOR_MARKUP_H_

@@ -7,21 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
+#include "door/platform/files.h"
 #include "game/line_file.h"
 
 namespace game {
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool IsDirectory(const std::string& dir) {
   struct stat st;
@@ -95,23 +87,10 @@ std::string JoinPath(const std::string& dir, std::string_view name) {
 }
 
 bool FindFile(const std::string& dir, std::string_view name, std::string* actual) {
-  struct stat st;
-  if (stat(JoinPath(dir, name).c_str(), &st) == 0) {
-    *actual = std::string(name);
-    return true;
-  }
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return false;
-  bool found = false;
-  while (struct dirent* e = readdir(d)) {
-    if (EqualNoCase(e->d_name, name)) {
-      *actual = e->d_name;
-      found = true;
-      break;
-    }
-  }
-  closedir(d);
-  return found;
+  std::string found = door::FindNameNoCase(dir, std::string(name));
+  if (found.empty()) return false;
+  *actual = found;
+  return true;
 }
 
 bool FileExists(const std::string& dir, std::string_view name) {
@@ -122,25 +101,10 @@ bool FileExists(const std::string& dir, std::string_view name) {
 Status ReadWholeFile(const std::string& dir, std::string_view name, std::string* contents) {
   std::string actual;
   if (!FindFile(dir, name, &actual)) return OpenError(ENOENT, dir, name);
-  int fd = open(JoinPath(dir, actual).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return OpenError(errno, dir, name);
-  contents->clear();
-  struct stat st;
-  if (fstat(fd, &st) == 0 && st.st_size > 0) contents->reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  Status s;
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      s = Status::FromErrno(errno, std::string(name));
-      break;
-    }
-    if (n == 0) break;
-    contents->append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return s;
+  int number = door::ReadWholeFile(JoinPath(dir, actual), SIZE_MAX, contents);
+  if (number == door::kErrFileNotFound) return OpenError(ENOENT, dir, name);
+  if (number != 0) return Status::Error(static_cast<ErrorCode>(number), std::string(name));
+  return Status::Ok();
 }
 
 Status RemoveFile(const std::string& dir, std::string_view name) {

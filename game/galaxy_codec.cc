@@ -16,23 +16,119 @@ std::string_view Padded(std::string_view record, size_t size, std::string* scrat
   return *scratch;
 }
 
-int Field(std::string_view record, size_t offset, size_t width) {
-  return ParseNumber(record.substr(offset, width));
+// How a field of a fixed record is stored: a number right- or
+// left-aligned in its width, or text kept as it is.
+enum class FieldKind { kRight, kLeft, kText };
+
+// One field of a record: where it sits and what member holds it. The
+// encoder and the decoder both walk a record's table, so each offset is
+// written once.
+template <typename Record>
+struct FieldSpec {
+  const char* name;
+  int offset;
+  int width;
+  FieldKind kind;
+  int* (*number)(Record*);          // kRight, kLeft
+  std::string* (*text)(Record*);    // kText
+};
+
+template <typename Record>
+constexpr FieldSpec<Record> Number(const char* name, int offset, int width, int* (*number)(Record*),
+                                   FieldKind kind = FieldKind::kRight) {
+  return {name, offset, width, kind, number, nullptr};
+}
+
+template <typename Record>
+constexpr FieldSpec<Record> Text(const char* name, int offset, int width, std::string* (*text)(Record*)) {
+  return {name, offset, width, FieldKind::kText, nullptr, text};
+}
+
+constexpr FieldSpec<PlanetRecord> kPlanetFields[] = {
+    Number<PlanetRecord>("x", 0, 4, [](PlanetRecord* p) { return &p->x; }),
+    Number<PlanetRecord>("y", 4, 4, [](PlanetRecord* p) { return &p->y; }),
+    Number<PlanetRecord>("z", 8, 4, [](PlanetRecord* p) { return &p->z; }),
+    Number<PlanetRecord>("tech", 12, 3, [](PlanetRecord* p) { return &p->tech; }),
+    Number<PlanetRecord>("defenses", 15, 4, [](PlanetRecord* p) { return &p->defenses; }),
+    Number<PlanetRecord>("resources", 19, 3, [](PlanetRecord* p) { return &p->resources; }),
+    Number<PlanetRecord>("owner", 22, 2, [](PlanetRecord* p) { return &p->owner; }, FieldKind::kLeft),
+    Number<PlanetRecord>("bank", 24, 4, [](PlanetRecord* p) { return &p->bank; }),
+    Text<PlanetRecord>("reserved", 28, kReservedSize, [](PlanetRecord* p) { return &p->reserved; }),
+};
+
+// The ship counts go in the stored order 0, 1, 2, 5, 3, 4, 6
+// (kStoredShipOrder).
+template <int kSlot>
+int* StoredShips(FleetRecord* f) {
+  return &f->ships[static_cast<size_t>(kStoredShipOrder[kSlot])];
+}
+
+constexpr FieldSpec<FleetRecord> kFleetFields[] = {
+    Number<FleetRecord>("x", 0, 4, [](FleetRecord* f) { return &f->x; }),
+    Number<FleetRecord>("y", 4, 4, [](FleetRecord* f) { return &f->y; }),
+    Number<FleetRecord>("z", 8, 4, [](FleetRecord* f) { return &f->z; }),
+    Number<FleetRecord>("sensor", 12, 4, [](FleetRecord* f) { return &f->sensor; }),
+    Number<FleetRecord>("move", 16, 4, [](FleetRecord* f) { return &f->move; }),
+    Number<FleetRecord>("destination", 20, 4, [](FleetRecord* f) { return &f->destination; }),
+    Number<FleetRecord>("tech", 24, 4, [](FleetRecord* f) { return &f->tech; }),
+    Number<FleetRecord>("ships 0", 28, 4, StoredShips<0>),
+    Number<FleetRecord>("ships 1", 32, 4, StoredShips<1>),
+    Number<FleetRecord>("ships 2", 36, 4, StoredShips<2>),
+    Number<FleetRecord>("ships 5", 40, 4, StoredShips<3>),
+    Number<FleetRecord>("ships 3", 44, 4, StoredShips<4>),
+    Number<FleetRecord>("ships 4", 48, 4, StoredShips<5>),
+    Number<FleetRecord>("ships 6", 52, 4, StoredShips<6>),
+    Text<FleetRecord>("reserved", 56, kReservedSize, [](FleetRecord* f) { return &f->reserved; }),
+};
+
+// True when the fields follow each other without a gap and fill `size`
+// bytes: the encoder appends them in order, the decoder reads them at
+// their offsets, and both must agree.
+template <typename Record, size_t kCount>
+constexpr bool Contiguous(const FieldSpec<Record> (&fields)[kCount], int size) {
+  int at = 0;
+  for (const FieldSpec<Record>& field : fields) {
+    if (field.offset != at) return false;
+    at += field.width;
+  }
+  return at == size;
+}
+
+static_assert(Contiguous(kPlanetFields, kPlanetRecordSize));
+static_assert(Contiguous(kFleetFields, kFleetRecordSize));
+
+template <typename Record, size_t kCount>
+void AppendRecord(std::string* out, const FieldSpec<Record> (&fields)[kCount], const Record& record) {
+  // The accessors only read here.
+  Record* r = const_cast<Record*>(&record);
+  for (const FieldSpec<Record>& field : fields) {
+    switch (field.kind) {
+      case FieldKind::kRight: AppendRightField(out, *field.number(r), field.width); break;
+      case FieldKind::kLeft: AppendLeftField(out, *field.number(r), field.width); break;
+      case FieldKind::kText: AppendTextField(out, *field.text(r), field.width); break;
+    }
+  }
+}
+
+template <typename Record, size_t kCount>
+Record DecodeRecord(std::string_view record, const FieldSpec<Record> (&fields)[kCount], int size) {
+  std::string scratch;
+  std::string_view bytes = Padded(record, static_cast<size_t>(size), &scratch);
+  Record r;
+  for (const FieldSpec<Record>& field : fields) {
+    std::string_view piece = bytes.substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+    if (field.kind == FieldKind::kText) {
+      *field.text(&r) = std::string(piece);
+    } else {
+      *field.number(&r) = ParseNumber(piece);
+    }
+  }
+  return r;
 }
 
 }  // namespace
 
-void AppendPlanet(std::string* out, const PlanetRecord& p) {
-  AppendRightField(out, p.x, 4);
-  AppendRightField(out, p.y, 4);
-  AppendRightField(out, p.z, 4);
-  AppendRightField(out, p.tech, 3);
-  AppendRightField(out, p.defenses, 4);
-  AppendRightField(out, p.resources, 3);
-  AppendLeftField(out, p.owner, 2);
-  AppendRightField(out, p.bank, 4);
-  AppendTextField(out, p.reserved, kReservedSize);
-}
+void AppendPlanet(std::string* out, const PlanetRecord& p) { AppendRecord(out, kPlanetFields, p); }
 
 std::string EncodePlanet(const PlanetRecord& planet) {
   std::string s;
@@ -41,32 +137,10 @@ std::string EncodePlanet(const PlanetRecord& planet) {
 }
 
 PlanetRecord DecodePlanet(std::string_view record) {
-  std::string scratch;
-  std::string_view r = Padded(record, kPlanetRecordSize, &scratch);
-  PlanetRecord p;
-  p.x = Field(r, 0, 4);
-  p.y = Field(r, 4, 4);
-  p.z = Field(r, 8, 4);
-  p.tech = Field(r, 12, 3);
-  p.defenses = Field(r, 15, 4);
-  p.resources = Field(r, 19, 3);
-  p.owner = Field(r, 22, 2);
-  p.bank = Field(r, 24, 4);
-  p.reserved = std::string(r.substr(28, kReservedSize));
-  return p;
+  return DecodeRecord(record, kPlanetFields, kPlanetRecordSize);
 }
 
-void AppendFleet(std::string* out, const FleetRecord& f) {
-  AppendRightField(out, f.x, 4);
-  AppendRightField(out, f.y, 4);
-  AppendRightField(out, f.z, 4);
-  AppendRightField(out, f.sensor, 4);
-  AppendRightField(out, f.move, 4);
-  AppendRightField(out, f.destination, 4);
-  AppendRightField(out, f.tech, 4);
-  for (int type : kStoredShipOrder) AppendRightField(out, f.ships[type], 4);
-  AppendTextField(out, f.reserved, kReservedSize);
-}
+void AppendFleet(std::string* out, const FleetRecord& f) { AppendRecord(out, kFleetFields, f); }
 
 std::string EncodeFleet(const FleetRecord& fleet) {
   std::string s;
@@ -75,19 +149,7 @@ std::string EncodeFleet(const FleetRecord& fleet) {
 }
 
 FleetRecord DecodeFleet(std::string_view record) {
-  std::string scratch;
-  std::string_view r = Padded(record, kFleetRecordSize, &scratch);
-  FleetRecord f;
-  f.x = Field(r, 0, 4);
-  f.y = Field(r, 4, 4);
-  f.z = Field(r, 8, 4);
-  f.sensor = Field(r, 12, 4);
-  f.move = Field(r, 16, 4);
-  f.destination = Field(r, 20, 4);
-  f.tech = Field(r, 24, 4);
-  for (int i = 0; i < kShipTypes; ++i) f.ships[kStoredShipOrder[i]] = Field(r, 28 + 4 * i, 4);
-  f.reserved = std::string(r.substr(56, kReservedSize));
-  return f;
+  return DecodeRecord(record, kFleetFields, kFleetRecordSize);
 }
 
 void AppendKnowledge(std::string* out, const KnowledgeRecord& record) {

@@ -1,44 +1,15 @@
 #include "game/status.h"
 
-#include <cerrno>
-
 namespace game {
 
-ErrorCode ErrorFromErrno(int err) {
-  switch (err) {
-    case ENOENT: return ErrorCode::kFileNotFound;
-    case ENOSPC:
-    case EDQUOT: return ErrorCode::kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS: return ErrorCode::kPermissionDenied;
-    case EIO: return ErrorCode::kDeviceIoError;
-    case ENOTDIR: return ErrorCode::kPathNotFound;
-    case EEXIST: return ErrorCode::kFileAlreadyExists;
-    case ENAMETOOLONG: return ErrorCode::kBadFileName;
-    default: return ErrorCode::kPathFileAccessError;
-  }
-}
+ErrorCode ErrorFromErrno(int err) { return static_cast<ErrorCode>(door::ErrorNumberOfErrno(err)); }
 
 Status Status::FromErrno(int err, std::string detail) {
   return Status(ErrorFromErrno(err), std::move(detail));
 }
 
-const char* ErrorMessage(ErrorCode code) {
-  switch (code) {
-    case ErrorCode::kOk: return "ok";
-    case ErrorCode::kFileNotFound: return "File not found";
-    case ErrorCode::kDeviceIoError: return "Device I/O Error";
-    case ErrorCode::kFileAlreadyExists: return "File Already Exists";
-    case ErrorCode::kDiskFull: return "Disk Full";
-    case ErrorCode::kInputPastEnd: return "Input Past End";
-    case ErrorCode::kBadRecordNumber: return "Bad record number";
-    case ErrorCode::kBadFileName: return "Bad file name";
-    case ErrorCode::kPermissionDenied: return "Permission denied";
-    case ErrorCode::kPathFileAccessError: return "Path/File access error";
-    case ErrorCode::kPathNotFound: return "Path not found";
-  }
-  return "Unknown error";
+std::string ErrorMessage(ErrorCode code) {
+  return code == ErrorCode::kOk ? "ok" : door::ErrorMessage(static_cast<int>(code));
 }
 
 std::string Status::ToString() const {

@@ -10,21 +10,24 @@
 #include <string>
 #include <utility>
 
+#include "door/platform/files.h"
+
 namespace game {
 
-// The door's run-time error numbers that file work can raise.
+// The door's run-time error numbers that file work can raise (the door's
+// error table, door/platform/files.h).
 enum class ErrorCode : int {
   kOk = 0,
-  kFileNotFound = 53,
-  kDeviceIoError = 57,
-  kFileAlreadyExists = 58,
-  kDiskFull = 61,
-  kInputPastEnd = 62,
-  kBadRecordNumber = 63,
-  kBadFileName = 64,
-  kPermissionDenied = 70,
-  kPathFileAccessError = 75,
-  kPathNotFound = 76,
+  kFileNotFound = door::kErrFileNotFound,
+  kDeviceIoError = door::kErrDeviceIo,
+  kFileAlreadyExists = door::kErrFileAlreadyExists,
+  kDiskFull = door::kErrDiskFull,
+  kInputPastEnd = door::kErrInputPastEnd,
+  kBadRecordNumber = door::kErrBadRecordNumber,
+  kBadFileName = door::kErrBadFileName,
+  kPermissionDenied = door::kErrPermissionDenied,
+  kPathFileAccessError = door::kErrPathFileAccess,
+  kPathNotFound = door::kErrPathNotFound,
 };
 
 class Status {
@@ -53,12 +56,12 @@ class Status {
   std::string detail_;
 };
 
-// ENOENT 53, ENOSPC/EDQUOT 61, EACCES/EPERM/EROFS 70, EIO 57, ENOTDIR 76,
-// EEXIST 58, ENAMETOOLONG 64, anything else 75.
+// The error code of an errno value (door::ErrorNumberOfErrno).
 ErrorCode ErrorFromErrno(int err);
 
-// The door's message text for an error number ("File not found").
-const char* ErrorMessage(ErrorCode code);
+// The door's message text for an error number ("File not found"); "ok" for
+// kOk.
+std::string ErrorMessage(ErrorCode code);
 
 }  // namespace game
 

@@ -4,7 +4,7 @@
 
 #include "game/galaxy.h"
 #include "game/random.h"
-#include "lobby/lobby.h"
+#include "lobby/state.h"
 
 namespace lobby {
 

@@ -14,8 +14,6 @@ namespace {
 
 constexpr char kNineKeys[] = "123456789";
 
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
 // A number as the screen writes it, with its sign position: " 250", "-3".
 std::string Signed(int n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
 

@@ -10,8 +10,6 @@
 namespace lobby {
 namespace {
 
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
 class GalaxyConfigTest : public door::SessionTest {
  protected:
   // Runs the configuration screen on the keys typed so far. False when it

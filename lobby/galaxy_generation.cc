@@ -20,8 +20,6 @@ namespace {
 constexpr int kMaxTech = 16;
 constexpr int kMaxResources = 20;
 
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
 // A row of progress dots: the k-th dot of the row lands at DotColumn(k).
 class DotRow {
  public:

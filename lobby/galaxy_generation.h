@@ -10,7 +10,7 @@
 #include "game/galaxy.h"
 #include "game/game_registry.h"
 #include "game/random.h"
-#include "lobby/lobby.h"
+#include "lobby/state.h"
 
 namespace lobby {
 

@@ -31,8 +31,6 @@ constexpr uint64_t kSeed = 1994;
 // lastPlayed writes it.
 constexpr char kClockDay[] = "12-14-2026";
 
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
 game::GameHeader Settings(int players, int planets, int size = 300, int fleets = 7) {
   game::GameHeader settings;
   settings.playerCount = players;

@@ -29,10 +29,6 @@ namespace {
 // configuration file may lack the line.
 constexpr char kLocalGamesPerCaller[] = "9";
 
-int print_row = 1;
-int print_column = 1;
-
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
 
 // A game number as the lists of the status screen write it: a blank and the
 // digits.
@@ -256,54 +252,6 @@ Next Choose(Lobby& lobby) {
 }
 
 }  // namespace
-
-void PrintAt(const std::string& text, int row, int column) {
-  print_row = row;
-  print_column = column;
-  DoorPrint(text, 15, 0, 0, 0, row, column, 0, 0, 0, 1);
-}
-
-void PrintAt(const std::string& text) { PrintAt(text, print_row, print_column); }
-
-void ClearRow(int row) { DoorClearToEol(row, 1, 0); }
-
-void Tell(const std::string& message, int row) {
-  ClearRow(row);
-  PrintAt(message, row, 1);
-  DoorPause();
-  ClearRow(row);
-}
-
-void AskChoice(Lobby& lobby, const std::string& allowed) {
-  for (;;) {
-    DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
-    const std::string& answer = door_session.inputText;
-    if (answer.empty()) continue;
-    if (TimedOut()) QuitSequence();
-    std::string key(1, static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0]))));
-    if (allowed.find(key) == std::string::npos) continue;
-    lobby.key = key;
-    lobby.selection = AnswerValue(answer);
-    return;
-  }
-}
-
-std::string AskLine(int maxLength, const std::string& prompt, int row, int column) {
-  for (;;) {
-    DoorClearToEol(row, column, 0);
-    DoorInput(maxLength, 180, 15, 0, 1, prompt, 15, 0, row, column, 1);
-    const std::string& answer = door_session.inputText;
-    if (answer.empty()) continue;
-    if (TimedOut()) QuitSequence();
-    return answer;
-  }
-}
-
-void QuitSequence() { DoorExit("Y"); }
-
-void Check(const game::Status& status, int place) {
-  if (!status.ok()) DoorErrorTrap(place, status.number());
-}
 
 void StatusScreenAndMenu(Lobby& lobby, bool reload) {
   if (reload) {

@@ -1,82 +1,11 @@
-// The lobby, nd1: what one run of it knows, and the two screen helpers all
-// its screens are built from.
+// The lobby, nd1: its spine, from the door's start through the status
+// screen and the menu; the menu options are in flows.h.
 #ifndef NOVADRIFT_LOBBY_LOBBY_H_
 #define NOVADRIFT_LOBBY_LOBBY_H_
 
-#include <array>
-#include <string>
-
-#include "door/input.h"
-#include "game/caller_registry.h"
-#include "game/game_registry.h"
-#include "game/status.h"
+#include "lobby/state.h"
 
 namespace lobby {
-
-// The lobby's state for one run; nothing survives the program except
-// through files.
-struct Lobby {
-  std::string dir = ".";  // the game folder: the current directory, shared by all nodes
-  int nodeNumber = 1;
-  std::string nodeName;  // nodeNumber in decimal
-
-  int maxGamesPerCaller = 0;
-  std::string maxGamesText;  // the configuration line as read, for the status screen
-
-  int userRecordNo = 0;
-  game::CallerRecord caller;
-  game::GamesTable games;
-  // Per game slot: 'Y' or 'N', or 'U' when the game's files cannot be read.
-  std::array<char, game::kGameSlots + 1> canPlay{};
-  int involvedCount = 0;
-  int firstOpenGame = 0;  // set once per run, the first time one is found
-  std::array<std::string, 17> statusLines;  // rows 1..16 of the status screen as shown
-
-  int selection = 0;  // numeric value of the last key AskChoice took
-  std::string key;    // that key, upper-cased
-};
-
-// Where a menu option leaves the caller.
-enum class Next {
-  kSelectionPrompt,   // "Selection: " again, the screen as it is
-  kStatusFromMemory,  // the status screen redrawn from the registry as loaded
-};
-
-// DoorPrint in bright white on black, markup on, at (`row`, `column`). The
-// row and column are remembered: the one-argument form prints at the last
-// place used.
-void PrintAt(const std::string& text, int row, int column);
-void PrintAt(const std::string& text);
-
-// Clears row `row` from column 1 to its end.
-void ClearRow(int row);
-
-// `message` alone on row `row`, the press-ENTER stop, and the row cleared
-// again.
-void Tell(const std::string& message, int row);
-
-// Waits for one key out of `allowed` (upper-case letters and digits; a
-// lower-case key counts as its capital). Keys outside it are ignored
-// silently. Sets `key` and `selection`. A time-out ends the lobby through
-// the quit sequence.
-void AskChoice(Lobby& lobby, const std::string& allowed);
-
-// Asks with DoorInput(maxLength, 180, 15, 0, 1, prompt, 15, 0, row, column,
-// 1) until the answer is not empty; a time-out ends the lobby through the
-// quit sequence.
-std::string AskLine(int maxLength, const std::string& prompt, int row, int column);
-
-// The numeric value of an answer, and whether the last answer was a
-// time-out rather than typed (see door/input.h).
-using door::AnswerValue;
-using door::TimedOut;
-
-// Back to the BBS with the goodbye lines.
-[[noreturn]] void QuitSequence();
-
-// Ends the lobby through the error trap when `status` failed, with the
-// error's number and `place`.
-void Check(const game::Status& status, int place);
 
 // The lobby from the door's start to its end (the program's body).
 void RunLobby();

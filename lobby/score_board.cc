@@ -27,8 +27,6 @@ constexpr int kNameColumns = 20;
 constexpr const char* kVictoryLabels[] = {"", "Victory Points: ", "# of Planets: ", "Credits per Day:",
                                           "Number of Turns:"};
 
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
 // ---- Figures ----------------------------------------------------------------
 
 void AddPlanet(const game::PlanetRecord& planet, PlayerScore* score) {

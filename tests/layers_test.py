@@ -21,13 +21,13 @@ LAYERS = {
     "door/drop": {"door/platform", "door/drop"},
     "door/console": {"door/platform", "door/drop", "door/console"},
     "door": {"door/platform", "door/drop", "door/console", "door"},
-    "game": {"game"},
+    "game": {"door/platform", "game"},
     "lobby": {"door/platform", "door/drop", "door/console", "door", "game", "lobby"},
     "turn": {"door/platform", "door/drop", "door/console", "door", "game", "turn"},
 }
 
 # The folders whose modules are checked for include loops.
-LOOP_FREE = ("door/", "game/")
+LOOP_FREE = ("door/", "game/", "lobby/", "turn/")
 
 # The one file that may read the system's time or its entropy.
 CLOCK_SEAM = "door/platform/clock.cc"

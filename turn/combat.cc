@@ -38,11 +38,6 @@ constexpr int kTitleBlanks = 52;
 // when not negative.
 std::string WideText(int64_t value) { return (value < 0 ? "" : " ") + std::to_string(value); }
 
-void ClearScreen() {
-  int black = 0;
-  DoorClearScreen(black);
-}
-
 // `text` on the message row for three seconds, then `blanks` blanks over it.
 void Flash(const std::string& text, int blanks) {
   PrintAt(text, kMessageRow, 1);

@@ -27,8 +27,6 @@ struct Order {
   int shipsOrdered = 0;
 };
 
-std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
 // The last `n` characters of `text` (all of it when shorter).
 std::string LastChars(const std::string& text, size_t n) {
   return text.size() > n ? text.substr(text.size() - n) : text;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "turn/turn.h"
+#include "turn/state.h"
 
 namespace turn {
 
@@ -36,8 +36,6 @@ std::string RightText(int value, int width);
 std::string TechText(int tech);
 
 // `count` blanks.
-inline std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
 }  // namespace turn
 
 #endif  // NOVADRIFT_TURN_FLEET_FRAMEWORK_H_

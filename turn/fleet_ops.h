@@ -7,7 +7,7 @@
 
 #include "game/galaxy.h"
 #include "turn/fleet_state.h"
-#include "turn/turn.h"
+#include "turn/state.h"
 
 namespace turn {
 

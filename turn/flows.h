@@ -2,7 +2,7 @@
 #ifndef NOVADRIFT_TURN_FLOWS_H_
 #define NOVADRIFT_TURN_FLOWS_H_
 
-#include "turn/turn.h"
+#include "turn/state.h"
 
 namespace turn {
 

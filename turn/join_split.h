@@ -6,7 +6,7 @@
 #define NOVADRIFT_TURN_JOIN_SPLIT_H_
 
 #include "game/galaxy.h"
-#include "turn/turn.h"
+#include "turn/state.h"
 
 namespace turn {
 

@@ -23,8 +23,6 @@ constexpr int kBoxWidth = 53;
 constexpr int kWarningRow = 13;
 constexpr int kQuestionRow = 14;
 
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
 std::string Border(char left, char right) {
   return left + std::string(kBoxWidth, kHorizontal) + right;
 }

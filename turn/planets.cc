@@ -26,8 +26,6 @@ constexpr int kErrorRow = 23;
 // The column markup of the three entries of a listing line.
 constexpr char kSlotMarks[3] = {'`', '~', '|'};
 
-std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
 // A cost in its number text (" 66", "-30"), at its true value.
 std::string CostText(int64_t cost) { return (cost < 0 ? "" : " ") + std::to_string(cost); }
 

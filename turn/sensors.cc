@@ -33,11 +33,6 @@ std::string R3(int value) { return RightText(value, 3); }
 // The last two characters of `value`'s number text: " 7", "12".
 std::string Short(int value) { return LastChars(game::NumberText(value), 2); }
 
-void ClearScreen() {
-  int black = 0;
-  DoorClearScreen(black);
-}
-
 // "<name> 3 for game # 1  Turn # 4" on row 1.
 void ShowTitle(const Turn& turn, const std::string& name, const std::string& gameLabel = " for game #") {
   const int turns = turn.game->header.turnsPlayed[static_cast<size_t>(turn.playerNo)];

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "turn/turn.h"
+#include "turn/state.h"
 
 namespace turn {
 

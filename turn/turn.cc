@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -14,7 +12,6 @@
 #include "door/lifecycle.h"
 #include "door/platform/clock.h"
 #include "door/platform/host.h"
-#include "door/replace_program.h"
 #include "door/session.h"
 #include "door/text_screens.h"
 #include "game/galaxy_files.h"
@@ -33,28 +30,8 @@ namespace {
 constexpr int kLoadRow = 23;
 constexpr int kKnowledgeRow = 24;
 constexpr int kLoadDotColumn = 35;
-constexpr int kSaveRow = 20;
-constexpr int kSaveDotColumn = 30;
 constexpr int kPlanetsPerLoadDot = 30;
 constexpr int kPlanetsPerKnowledgeDot = 50;
-constexpr int kPlanetsPerSaveDot = 30;
-
-int print_row = 1;
-int print_column = 1;
-
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
-void ClearScreen() {
-  int black = 0;
-  DoorClearScreen(black);
-}
-
-// Starts nd1 in place of nd2, handing on the game's lock; the lobby finds
-// its node marker and that lock and knows the caller comes back from a turn.
-[[noreturn]] void ReturnToLobby() {
-  DoorReplaceProgram("nd1", {{game::kHeldLocksVariable, game::HeldLocksText(getpid())}});
-  DoorErrorTrap(kPlaceReturn, door::StartErrorNumber(errno));
-}
 
 // The turn whose session is ending (set with the end hook).
 Turn* ending_turn = nullptr;
@@ -178,78 +155,6 @@ void CountCredits(Turn& turn) {
 }
 
 }  // namespace
-
-void PrintAt(const std::string& text, int row, int column) {
-  print_row = row;
-  print_column = column;
-  DoorPrint(text, 15, 0, 0, 0, row, column, 0, 0, 0, 1);
-}
-
-void PrintAt(const std::string& text, int row) { PrintAt(text, row, print_column); }
-
-void PrintWithName(const std::string& before, const std::string& name, int nameColour, const std::string& after,
-                   int row, int column) {
-  PrintAt(before, row, column);
-  DoorPrint(name, nameColour, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  if (!after.empty()) DoorPrint(after, 15, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-}
-
-void PrintAt(const std::string& text) { PrintAt(text, print_row, print_column); }
-
-void PrintCentred(const std::string& text, int row) {
-  print_row = row;
-  DoorPrint(text, 15, 0, 0, 0, row, print_column, 0, 1, 0, 1);
-}
-
-int CurrentRow() { return print_row; }
-int CurrentColumn() { return print_column; }
-void SetCurrentRow(int row) { print_row = row; }
-void SetCurrentColumn(int column) { print_column = column; }
-
-char AskChoice(Turn& turn, const std::string& allowed, int* value) {
-  for (;;) {
-    DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
-    const std::string& answer = door_session.inputText;
-    if (answer.empty()) continue;
-    if (TimedOut()) SaveAndReturn(turn);
-    char key = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
-    if (allowed.find(key) == std::string::npos) continue;
-    if (value != nullptr) *value = AnswerValue(answer);
-    return key;
-  }
-}
-
-void Check(const game::Status& status, int place) {
-  if (!status.ok()) DoorErrorTrap(place, status.number());
-}
-
-void SaveAndReturn(Turn& turn) {
-  game::Game& g = *turn.game;
-  int column = print_column;
-  PrintAt(Blanks(45), kSaveRow, column);
-  PrintAt("Saving your Data Files.", kSaveRow, column);
-  // The four files are replaced in one step, so a turn cut short leaves
-  // the game as it was or as saved, never half of each. The dots keep
-  // their places: one per 30 planets, then one per player's fleets.
-  int dot_column = kSaveDotColumn;
-  for (int n = kPlanetsPerSaveDot; n <= g.header.planetCount; n += kPlanetsPerSaveDot) {
-    dot_column = kSaveDotColumn + n / kPlanetsPerSaveDot;
-    PrintAt("@.@", kSaveRow, dot_column);
-  }
-  turn.saveOnEnd = false;
-  Check(SaveTurn(turn), kPlaceSave);
-  for (int p = 1; p <= g.header.playerCount; ++p) PrintAt("@.@", kSaveRow, ++dot_column);
-  // The caller's record is not written back: the turn never changes it, and
-  // a copy read at the start could undo what the same caller did on another
-  // node meanwhile (a join).
-  ReturnToLobby();
-}
-
-game::Status SaveTurn(Turn& turn) {
-  const door::ClockTime now = door_session.clock->Now();
-  turn.game->header.lastPlayed = game::DateText(now.month, now.day, now.year);
-  return game::SaveGame(turn.dir, turn.gameNo, *turn.game);
-}
 
 void PlayTurn(Turn& turn) {
   TakeHandOff(turn);

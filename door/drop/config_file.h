@@ -11,7 +11,7 @@
 //   then the game programs' own lines (the lobby's games-per-caller limit)
 // Lines 1-4 are trimmed of blanks. The drop-file path is put in upper case
 // before the substitution, as DOS BBSes name their files; the file itself
-// is then found without regard to case (case_path.h).
+// is then found without regard to case (door/platform/files.h).
 #ifndef NOVADRIFT_DOOR_DROP_CONFIG_FILE_H_
 #define NOVADRIFT_DOOR_DROP_CONFIG_FILE_H_
 

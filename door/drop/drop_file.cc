@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "door/drop/case_path.h"
+#include "door/platform/files.h"
 #include "door/drop/drop_text.h"
 #include "door/drop/shared_file.h"
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "door/platform/files.h"
+
 namespace door {
 
 // The value of an environment variable, if set. Readers take one of these
@@ -60,19 +62,6 @@ enum DropPlace : int {
   kPlaceWriteTribbs = 310,
   kPlaceWriteUserFile = 311,
   kPlaceWriteCallerLog = 312,
-};
-
-// Error numbers of the door's error table used for file failures.
-enum FileErrorNumber : int {
-  kErrFileNotFound = 53,
-  kErrDeviceIo = 57,
-  kErrDiskFull = 61,
-  kErrInputPastEnd = 62,
-  kErrBadRecordNumber = 63,
-  kErrBadFileName = 64,
-  kErrPermissionDenied = 70,
-  kErrPathFileAccess = 75,
-  kErrPathNotFound = 76,
 };
 
 enum class DropFailure {

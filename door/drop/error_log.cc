@@ -9,45 +9,6 @@
 namespace door {
 namespace {
 
-struct ErrorRow {
-  int number;
-  const char* message;
-};
-
-constexpr ErrorRow kErrors[] = {
-    {1, "NEXT without FOR"},
-    {2, "Syntax Error"},
-    {3, "RETURN without GOSUB"},
-    {4, "Out of DATA"},
-    {5, "Illegal Function Call"},
-    {6, "Overflow"},
-    {7, "Out of Memory"},
-    {9, "Subscript out of range"},
-    {10, "Duplicate Definition"},
-    {11, "Division by Zero"},
-    {13, "Type Mismatch"},
-    {14, "Out of String Space"},
-    {24, "Device Timeout"},
-    {26, "FOR without NEXT"},
-    {29, "WHILE without WEND"},
-    {30, "WEND without WHILE"},
-    {50, "FIELD overflow"},
-    {52, "Bad File Number"},
-    {53, "File not found"},
-    {54, "Bad File Mode"},
-    {55, "File already OPEN"},
-    {57, "Device I/O Error"},
-    {58, "File Already Exists"},
-    {61, "Disk Full"},
-    {62, "Input Past End"},
-    {63, "Bad record number"},
-    {64, "Bad file name"},
-    {68, "Device unavailable"},
-    {70, "Permission denied"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
-};
-
 std::string TwoDigits(int value) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", value);
@@ -106,13 +67,6 @@ int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
 }
 
 }  // namespace
-
-std::string ErrorMessage(int error_number) {
-  for (const ErrorRow& row : kErrors) {
-    if (row.number == error_number) return row.message;
-  }
-  return "Undefined error";
-}
 
 std::string NumberText(long value) { return (value < 0 ? "" : " ") + std::to_string(value) + " "; }
 

@@ -12,10 +12,6 @@ namespace door {
 
 constexpr char kErrorLogName[] = "HATCH.ERR";
 
-// The message shown for a run-time error number ("File not found" for 53,
-// "Undefined error" for a number without one).
-std::string ErrorMessage(int error_number);
-
 // A number as the door writes it into a text: a blank for the sign of a
 // value that is not negative, the digits, and one blank after.
 std::string NumberText(long value);

@@ -20,14 +20,7 @@ TEST(ErrorLogTest, LineFormsWithTheirBlanks) {
   EXPECT_EQ("Hatchway: ERROR # -1  in Line-4  ON 03-07-2026 AT 09:05:02", TrapLogLine(-1, -4, now));
 }
 
-TEST(ErrorLogTest, MessagesByNumber) {
-  struct Case {
-    int number;
-    std::string message;
-  } cases[] = {{53, "File not found"}, {11, "Division by Zero"}, {76, "Path not found"},
-               {8, "Undefined error"}, {0, "Undefined error"}, {999, "Undefined error"}};
-  for (const Case& c : cases) EXPECT_EQ(c.message, ErrorMessage(c.number)) << c.number;
-}
+
 
 class ErrorLogFileTest : public ::testing::Test {
  protected:

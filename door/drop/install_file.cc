@@ -1,11 +1,8 @@
 #include "door/drop/install_file.h"
 
-#include "door/drop/case_path.h"
+#include "door/platform/files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -20,21 +17,7 @@ std::optional<std::string> FindInstallFile(const std::string& path) {
 }
 
 bool ReadInstallFile(const std::string& path, std::string* contents) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  contents->clear();
-  char buffer[4096];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      int saved = errno;
-      close(fd);
-      errno = saved;
-      return got == 0;
-    }
-    contents->append(buffer, static_cast<size_t>(got));
-  }
+  return ReadWholeFile(path, SIZE_MAX, contents) == 0;
 }
 
 }  // namespace door

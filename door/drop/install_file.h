@@ -14,9 +14,9 @@ namespace door {
 // such file exists.
 std::optional<std::string> FindInstallFile(const std::string& path);
 
-// Reads the whole file at `path` into *contents as raw bytes. False, with
-// errno set, when it cannot be opened or read (a directory, no permission,
-// a device error).
+// Reads the whole file at `path` into *contents as raw bytes
+// (ReadWholeFile). False when it cannot be opened or read (not a regular
+// file, no permission, a device error).
 bool ReadInstallFile(const std::string& path, std::string* contents);
 
 }  // namespace door

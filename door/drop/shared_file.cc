@@ -9,28 +9,10 @@
 #include <climits>
 #include <cstdlib>
 
-#include "door/drop/case_path.h"
+#include "door/platform/files.h"
 #include "door/drop/drop_format.h"
 
 namespace door {
-
-int ErrorNumberOfErrno(int err) {
-  switch (err) {
-    case ENOENT: return kErrFileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY: return kErrPermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return kErrDiskFull;
-    case EIO: return kErrDeviceIo;
-    case ENOTDIR: return kErrPathNotFound;
-    case ENAMETOOLONG:
-    case ELOOP: return kErrBadFileName;
-    default: return kErrPathFileAccess;
-  }
-}
 
 namespace {
 
@@ -56,22 +38,6 @@ class Fd {
   int fd_;
 };
 
-// Opens `path`, which must be a regular file (a pipe or a device would
-// block or never end), into `*out`. 0 or an error number.
-int OpenRegular(const std::string& path, int flags, int* out) {
-  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return ErrorNumberOfErrno(errno);
-  struct stat st {};
-  int error = fstat(fd, &st) != 0 ? ErrorNumberOfErrno(errno) : S_ISREG(st.st_mode) ? 0 : kErrPathFileAccess;
-  if (error != 0) {
-    close(fd);
-    return error;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  *out = fd;
-  return 0;
-}
-
 int Lock(int fd, short type, off_t offset, off_t length) {
   struct flock lock {};
   lock.l_type = type;
@@ -93,23 +59,6 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     }
     bytes.remove_prefix(static_cast<size_t>(n));
     offset += n;
-  }
-  return 0;
-}
-
-// Reads up to `size` bytes at `offset`; fewer only at the end of the file.
-int ReadAt(int fd, size_t size, off_t offset, std::string* out) {
-  out->clear();
-  char buffer[65536];
-  while (out->size() < size) {
-    size_t want = std::min(sizeof buffer, size - out->size());
-    ssize_t n = pread(fd, buffer, want, offset + static_cast<off_t>(out->size()));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return ErrorNumberOfErrno(errno);
-    }
-    if (n == 0) break;
-    out->append(buffer, static_cast<size_t>(n));
   }
   return 0;
 }
@@ -139,21 +88,13 @@ bool RegularFileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int ReadWholeFile(const std::string& path, size_t max_bytes, std::string* out) {
-  out->clear();
-  int raw = -1;
-  if (int error = OpenRegular(path, O_RDONLY, &raw)) return error;
-  Fd fd(raw);
-  return ReadAt(fd.get(), max_bytes, 0, out);
-}
-
 int ReadRecordLocked(const std::string& path, off_t offset, size_t size, std::string* out) {
   out->clear();
   int raw = -1;
-  if (int error = OpenRegular(path, O_RDONLY, &raw)) return error;
+  if (int error = OpenRegularFile(path, O_RDONLY, &raw)) return error;
   Fd fd(raw);
   if (int error = Lock(fd.get(), F_RDLCK, offset, static_cast<off_t>(size))) return error;
-  if (int error = ReadAt(fd.get(), size, offset, out)) return error;
+  if (int error = ReadFileAt(fd.get(), size, offset, out)) return error;
   return out->size() < size ? kErrInputPastEnd : 0;
 }
 
@@ -192,7 +133,7 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
 
 int WriteRecordLocked(const std::string& path, off_t offset, std::string_view bytes) {
   int raw = -1;
-  if (int error = OpenRegular(path, O_RDWR, &raw)) return error;
+  if (int error = OpenRegularFile(path, O_RDWR, &raw)) return error;
   Fd fd(raw);
   if (int error = Lock(fd.get(), F_WRLCK, offset, static_cast<off_t>(bytes.size()))) return error;
   if (int error = WriteAllAt(fd.get(), bytes, offset)) return error;
@@ -203,7 +144,7 @@ int WriteRecordLocked(const std::string& path, off_t offset, std::string_view by
 
 int AppendRecordsLocked(const std::string& path, size_t record_size, std::string_view records) {
   int raw = -1;
-  if (int error = OpenRegular(path, O_RDWR | O_CREAT, &raw)) return error;
+  if (int error = OpenRegularFile(path, O_RDWR | O_CREAT, &raw)) return error;
   Fd fd(raw);
   if (int error = Lock(fd.get(), F_WRLCK, 0, 0)) return error;
   struct stat st {};

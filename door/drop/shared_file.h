@@ -9,7 +9,7 @@
 // in place, and the log is appended to, under an advisory lock (fcntl).
 //
 // The functions that read or write return 0 or the error table number of
-// the failure (drop_format.h): 53 no such file, 70 permission denied, 62
+// the failure (door/platform/files.h): 53 no such file, 70 permission denied, 62
 // the file ends before the record, 61 disk full, 57 device I/O error, 76
 // path not found, 64 bad file name, 75 anything else (including a path that
 // is not a regular file).
@@ -22,16 +22,12 @@
 #include <string>
 #include <string_view>
 
-namespace door {
+#include "door/platform/files.h"
 
-// The error table number for the errno value `err`.
-int ErrorNumberOfErrno(int err);
+namespace door {
 
 // True when `path` is an existing regular file (or a link to one).
 bool RegularFileExists(const std::string& path);
-
-// Reads the file at `path` into `*out`, at most `max_bytes` of it.
-int ReadWholeFile(const std::string& path, size_t max_bytes, std::string* out);
 
 // Reads `size` bytes at `offset` into `*out` under a shared lock on that
 // range. 62 when the file ends before them.

@@ -55,18 +55,6 @@ TEST(ReplaceFileTest, Failures) {
   EXPECT_EQ("x", ReadBytes(dir / "NEW.SYS"));
 }
 
-TEST(ReadWholeFileTest, ErrorNumbersAndTheLimit) {
-  ScratchDir dir;
-  std::string out;
-  EXPECT_EQ(kErrFileNotFound, ReadWholeFile(dir / "missing", 100, &out));
-  EXPECT_EQ(kErrPathFileAccess, ReadWholeFile(dir.path(), 100, &out));
-  EXPECT_EQ(kErrPathNotFound, ReadWholeFile("/dev/null/x", 100, &out));
-  EXPECT_EQ(kErrPathFileAccess, ReadWholeFile("/dev/zero", 100, &out));  // not a regular file
-  WriteBytes(dir / "f", "0123456789");
-  EXPECT_EQ(0, ReadWholeFile(dir / "f", 4, &out));
-  EXPECT_EQ("0123", out);
-}
-
 TEST(RecordFileTest, ReadAndWriteOneRecordInPlace) {
   ScratchDir dir;
   WriteBytes(dir / "USERS", "AAAABBBBCCCC");
@@ -121,15 +109,6 @@ TEST(RecordFileTest, WriteWaitsForAnotherNodesLock) {
   close(ready[0]);
   close(ready[1]);
   EXPECT_EQ("node2", ReadBytes(dir / "USERS").substr(400, 5));
-}
-
-TEST(ErrnoErrorNumberTest, ErrnoToTheDoorsTable) {
-  EXPECT_EQ(53, ErrorNumberOfErrno(ENOENT));
-  EXPECT_EQ(70, ErrorNumberOfErrno(EACCES));
-  EXPECT_EQ(57, ErrorNumberOfErrno(EIO));
-  EXPECT_EQ(61, ErrorNumberOfErrno(ENOSPC));
-  EXPECT_EQ(76, ErrorNumberOfErrno(ENOTDIR));
-  EXPECT_EQ(75, ErrorNumberOfErrno(EISDIR));
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+#include "door/platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace door {
+
+int ErrorNumberOfErrno(int err) {
+  switch (err) {
+    case ENOENT: return kErrFileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return kErrPermissionDenied;
+    case ENOSPC:
+    case EDQUOT: return kErrDiskFull;
+    case EIO: return kErrDeviceIo;
+    case ENOTDIR: return kErrPathNotFound;
+    case EEXIST: return kErrFileAlreadyExists;
+    case ENAMETOOLONG:
+    case ELOOP: return kErrBadFileName;
+    default: return kErrPathFileAccess;
+  }
+}
+
+namespace {
+
+struct ErrorRow {
+  int number;
+  const char* message;
+};
+
+constexpr ErrorRow kErrors[] = {
+    {1, "NEXT without FOR"},
+    {2, "Syntax Error"},
+    {3, "RETURN without GOSUB"},
+    {4, "Out of DATA"},
+    {5, "Illegal Function Call"},
+    {6, "Overflow"},
+    {7, "Out of Memory"},
+    {9, "Subscript out of range"},
+    {10, "Duplicate Definition"},
+    {11, "Division by Zero"},
+    {13, "Type Mismatch"},
+    {14, "Out of String Space"},
+    {24, "Device Timeout"},
+    {26, "FOR without NEXT"},
+    {29, "WHILE without WEND"},
+    {30, "WEND without WHILE"},
+    {50, "FIELD overflow"},
+    {52, "Bad File Number"},
+    {53, "File not found"},
+    {54, "Bad File Mode"},
+    {55, "File already OPEN"},
+    {57, "Device I/O Error"},
+    {58, "File Already Exists"},
+    {61, "Disk Full"},
+    {62, "Input Past End"},
+    {63, "Bad record number"},
+    {64, "Bad file name"},
+    {68, "Device unavailable"},
+    {70, "Permission denied"},
+    {75, "Path/File access error"},
+    {76, "Path not found"},
+};
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+}  // namespace
+
+std::string ErrorMessage(int error_number) {
+  for (const ErrorRow& row : kErrors) {
+    if (row.number == error_number) return row.message;
+  }
+  return "Undefined error";
+}
+
+int OpenRegularFile(const std::string& path, int flags, int* out) {
+  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return ErrorNumberOfErrno(errno);
+  struct stat st {};
+  int error = fstat(fd, &st) != 0 ? ErrorNumberOfErrno(errno) : S_ISREG(st.st_mode) ? 0 : kErrPathFileAccess;
+  if (error != 0) {
+    close(fd);
+    return error;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  *out = fd;
+  return 0;
+}
+
+int ReadFileAt(int fd, size_t size, off_t offset, std::string* out) {
+  out->clear();
+  char buffer[65536];
+  while (out->size() < size) {
+    size_t want = std::min(sizeof buffer, size - out->size());
+    ssize_t n = pread(fd, buffer, want, offset + static_cast<off_t>(out->size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrorNumberOfErrno(errno);
+    }
+    if (n == 0) break;
+    out->append(buffer, static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+int ReadWholeFile(const std::string& path, size_t max_bytes, std::string* out) {
+  out->clear();
+  int fd = -1;
+  if (int error = OpenRegularFile(path, O_RDONLY, &fd)) return error;
+  int error = ReadFileAt(fd, max_bytes, 0, out);
+  close(fd);
+  return error;
+}
+
+std::string FindNameNoCase(const std::string& directory, const std::string& name) {
+  std::string prefix = directory.empty() || directory.ends_with('/') ? directory : directory + "/";
+  if (Exists(prefix + name)) return name;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return "";
+  std::string found;
+  while (struct dirent* entry = readdir(dir)) {
+    std::string candidate = entry->d_name;
+    if (EqualNoCase(candidate, name) && (found.empty() || candidate < found)) found = candidate;
+  }
+  closedir(dir);
+  return found;
+}
+
+std::string ResolvePathNoCase(const std::string& path) {
+  std::string resolved = path.starts_with('/') ? "/" : "";
+  size_t pos = resolved.size();
+  while (pos < path.size()) {
+    size_t slash = path.find('/', pos);
+    size_t end = slash == std::string::npos ? path.size() : slash;
+    std::string component = path.substr(pos, end - pos);
+    if (!component.empty() && component != "." && component != "..") {
+      std::string match = FindNameNoCase(resolved, component);
+      if (match.empty()) return resolved + path.substr(pos);
+      component = match;
+    }
+    resolved += component;
+    if (slash == std::string::npos) break;
+    resolved += '/';
+    pos = slash + 1;
+  }
+  return resolved;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace door

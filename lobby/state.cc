@@ -1,0 +1,39 @@
+#include "lobby/state.h"
+
+#include <optional>
+
+#include "door/lifecycle.h"
+#include "door/session.h"
+
+namespace lobby {
+
+void ClearRow(int row) { DoorClearToEol(row, 1, 0); }
+
+void Tell(const std::string& message, int row) {
+  ClearRow(row);
+  PrintAt(message, row, 1);
+  DoorPause();
+  ClearRow(row);
+}
+
+void AskChoice(Lobby& lobby, const std::string& allowed) {
+  std::optional<char> key = door::AskKey(allowed);
+  if (!key) QuitSequence();
+  lobby.key = std::string(1, *key);
+  lobby.selection = AnswerValue(door_session.inputText);
+}
+
+std::string AskLine(int maxLength, const std::string& prompt, int row, int column) {
+  for (;;) {
+    DoorClearToEol(row, column, 0);
+    DoorInput(maxLength, 180, 15, 0, 1, prompt, 15, 0, row, column, 1);
+    const std::string& answer = door_session.inputText;
+    if (answer.empty()) continue;
+    if (TimedOut()) QuitSequence();
+    return answer;
+  }
+}
+
+void QuitSequence() { DoorExit("Y"); }
+
+}  // namespace lobby
