@@ -228,7 +228,7 @@ int print_column = 1;
 void PrintAt(const std::string& text, int row, int column) {
   print_row = row;
   print_column = column;
-  DoorPrint(text, 15, 0, 0, 0, row, column, 0, 0, 0, 1);
+  door::Print(text, {.row = row, .column = column, .markup = true});
 }
 
 void PrintAt(const std::string& text, int row) { PrintAt(text, row, print_column); }

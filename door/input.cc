@@ -46,7 +46,7 @@ bool CarrierDropped() {
   return HangupSignalled() || (s.line != nullptr && s.line->CarrierLost());
 }
 
-void Bell() { DoorPrint("", 15, 0, 0, 1, 0, 0, 0, 0, 0, 0); }
+void Bell() { door::Print("", {.beep = true}); }
 
 void EraseLastCharacter(InputCall& call) {
   DoorSession& s = door_session;
@@ -209,7 +209,8 @@ void SetSysopKeyHandler(SysopKeyHandler handler) { sysop_key_handler = handler; 
 
 std::optional<char> AskKey(const std::string& allowed) {
   for (;;) {
-    DoorInput(1, 180, 15, 0, 1, "", 0, 0, 22, 10, 0);
+    door::Ask(
+        {.maxLength = 1, .timeoutSeconds = 180, .autoEnter = true, .promptForeground = 0, .row = 22, .column = 10});
     const std::string& answer = door_session.inputText;
     if (answer.empty()) continue;
     if (TimedOut()) return std::nullopt;

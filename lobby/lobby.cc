@@ -121,7 +121,14 @@ void LookUpCaller(Lobby& lobby) {
     PrintAt(Blanks(70), 22, 1);
     std::string empire;
     do {
-      DoorInput(20, 180, 15, 0, 1, "Enter the name of your Empire:", 14, 0, 23, 1, 1);
+      door::Ask({.maxLength = 20,
+                 .timeoutSeconds = 180,
+                 .autoEnter = true,
+                 .prompt = "Enter the name of your Empire:",
+                 .promptForeground = 14,
+                 .row = 23,
+                 .column = 1,
+                 .echo = true});
       empire = s.inputText;
       if (TimedOut()) QuitSequence();
     } while (empire.empty() || empire == " ");

@@ -26,7 +26,13 @@ void AskChoice(Lobby& lobby, const std::string& allowed) {
 std::string AskLine(int maxLength, const std::string& prompt, int row, int column) {
   for (;;) {
     DoorClearToEol(row, column, 0);
-    DoorInput(maxLength, 180, 15, 0, 1, prompt, 15, 0, row, column, 1);
+    door::Ask({.maxLength = maxLength,
+               .timeoutSeconds = 180,
+               .autoEnter = true,
+               .prompt = prompt,
+               .row = row,
+               .column = column,
+               .echo = true});
     const std::string& answer = door_session.inputText;
     if (answer.empty()) continue;
     if (TimedOut()) QuitSequence();

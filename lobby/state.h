@@ -64,9 +64,10 @@ void Tell(const std::string& message, int row);
 // the quit sequence.
 void AskChoice(Lobby& lobby, const std::string& allowed);
 
-// Asks with DoorInput(maxLength, 180, 15, 0, 1, prompt, 15, 0, row, column,
-// 1) until the answer is not empty; a time-out ends the lobby through the
-// quit sequence.
+// Asks `prompt` at (`row`, `column`) for an answer of up to `maxLength`
+// characters, echoed, ending by itself when full, with a 180-second time-out,
+// until the answer is not empty; a time-out ends the lobby through the quit
+// sequence.
 std::string AskLine(int maxLength, const std::string& prompt, int row, int column);
 
 // The numeric value of an answer, and whether the last answer was a

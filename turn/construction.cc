@@ -87,7 +87,13 @@ void OrderType(Turn& turn, Order& order, int t) {
   const game::ShipType& type = turn.ships[static_cast<size_t>(t)];
   for (;;) {
     PrintAt("0", kPromptRow, 59);  // the default, where the answer appears
-    DoorInput(3, 180, 15, 0, 1, QuantityPrompt(order.creditsLeft, type.name), 15, 0, kPromptRow, 10, 1);
+    door::Ask({.maxLength = 3,
+               .timeoutSeconds = 180,
+               .autoEnter = true,
+               .prompt = QuantityPrompt(order.creditsLeft, type.name),
+               .row = kPromptRow,
+               .column = 10,
+               .echo = true});
     const std::string& answer = door_session.inputText;
     int quantity = answer.empty() ? 0 : AnswerValue(answer);
     int64_t price = int64_t{quantity} * type.cost;
@@ -145,11 +151,21 @@ int ReadLaunchPlanet(Turn& turn) {
   const std::string& answer = door_session.inputText;
   for (;;) {
     if (turn.lastLaunchPlanet != 0) {
-      DoorInput(1, 180, 15, 0, 1, "Launch from:" + game::NumberText(turn.lastLaunchPlanet) + " (Y/N)", 15, 0,
-                kPromptRow, 1, 0);
+      door::Ask({.maxLength = 1,
+                 .timeoutSeconds = 180,
+                 .autoEnter = true,
+                 .prompt = "Launch from:" + game::NumberText(turn.lastLaunchPlanet) + " (Y/N)",
+                 .row = kPromptRow,
+                 .column = 1});
       if (answer == "Y" || answer == "y") return turn.lastLaunchPlanet;
     } else {
-      DoorInput(3, 180, 15, 0, 1, "Launch from:", 15, 0, kPromptRow, 1, 1);
+      door::Ask({.maxLength = 3,
+                 .timeoutSeconds = 180,
+                 .autoEnter = true,
+                 .prompt = "Launch from:",
+                 .row = kPromptRow,
+                 .column = 1,
+                 .echo = true});
     }
     if (!answer.empty()) return AnswerValue(answer);
   }

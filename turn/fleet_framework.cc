@@ -71,7 +71,14 @@ std::string TechText(int tech) { return LastChars(RightText(tech, 4) + ".0", 4);
 
 const std::string& AskFleetNumberOrEnd(Turn& turn, int maxLength, const std::string& prompt, int promptColour,
                                        int row, int column) {
-  DoorInput(maxLength, 180, 15, 0, 1, prompt, promptColour, 0, row, column, 1);
+  door::Ask({.maxLength = maxLength,
+             .timeoutSeconds = 180,
+             .autoEnter = true,
+             .prompt = prompt,
+             .promptForeground = promptColour,
+             .row = row,
+             .column = column,
+             .echo = true});
   const std::string& answer = door_session.inputText;
   if (TimedOut()) SaveAndReturn(turn);
   return answer;

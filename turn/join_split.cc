@@ -52,7 +52,13 @@ int AskShipsToMove(Turn& turn, int type) {
   const std::string prompt = "Enter number of " + turn.ships[static_cast<size_t>(type)].name + " to transfer ( " +
                              (have == 0 ? std::string("0):") : "0 -" + game::NumberText(have) + "):");
   for (;;) {
-    DoorInput(3, 180, 14, 0, 0, prompt, 15, 0, 21, 1, 1);
+    door::Ask({.maxLength = 3,
+               .timeoutSeconds = 180,
+               .echoForeground = 14,
+               .prompt = prompt,
+               .row = 21,
+               .column = 1,
+               .echo = true});
     if (TimedOut()) SaveAndReturn(turn);
     const int count = AnswerValue(door_session.inputText);  // empty: none
     if (count >= 0 && count <= have) {

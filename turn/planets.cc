@@ -65,7 +65,12 @@ void ShowListing(Turn& turn) {
 // A number typed without echo on the prompt row. Empty: nothing typed. The
 // time-out answer ends the turn.
 std::optional<int> ReadNumber(Turn& turn) {
-  DoorInput(3, 180, 15, 0, 1, "", 0, 0, kPromptRow, 10, 0);
+  door::Ask({.maxLength = 3,
+             .timeoutSeconds = 180,
+             .autoEnter = true,
+             .promptForeground = 0,
+             .row = kPromptRow,
+             .column = 10});
   const std::string& answer = door_session.inputText;
   if (answer.empty()) return std::nullopt;
   if (TimedOut()) SaveAndReturn(turn);

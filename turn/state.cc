@@ -33,13 +33,13 @@ void ClearScreen() {
 void PrintWithName(const std::string& before, const std::string& name, int nameColour, const std::string& after,
                    int row, int column) {
   PrintAt(before, row, column);
-  DoorPrint(name, nameColour, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  if (!after.empty()) DoorPrint(after, 15, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  door::Print(name, {.foreground = nameColour});
+  if (!after.empty()) door::Print(after, {.markup = true});
 }
 
 void PrintCentred(const std::string& text, int row) {
   SetCurrentRow(row);
-  DoorPrint(text, 15, 0, 0, 0, row, CurrentColumn(), 0, 1, 0, 1);
+  door::Print(text, {.row = row, .column = CurrentColumn(), .centre = true, .markup = true});
 }
 
 char AskChoice(Turn& turn, const std::string& allowed, int* value) {
