@@ -18,6 +18,7 @@
 
 #include "game/file_format.h"
 #include "game/file_util.h"
+#include "game/numbered.h"
 #include "game/status.h"
 
 namespace game {
@@ -29,8 +30,8 @@ struct CallerRecord {
   std::string reserved1 = "       0";
   // Game slots 1..9: game number (0 = empty) and the caller's player slot in
   // that game. Filled from slot 1 upwards and never emptied.
-  std::array<int, kGameSlots + 1> slotGame{};
-  std::array<int, kGameSlots + 1> slotPlayer{};
+  Numbered<int, kGameSlots> slotGame{};
+  Numbered<int, kGameSlots> slotPlayer{};
   std::string reserved2 = "   0";
   std::string reserved3 = "   0";
   std::string reserved4 = std::string(kNameSize, ' ');

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/file_format.h"
+#include "game/numbered.h"
 
 namespace game {
 
@@ -23,8 +24,8 @@ struct GameHeader {
   std::string lastPlayed;  // "MM-DD-YYYY"
   // Per player slot 1..playerCount. A free slot's name is "None". Names are
   // held without trailing blanks when read; whatever is set here is written.
-  std::array<std::string, kMaxPlayers + 1> empireName;
-  std::array<int, kMaxPlayers + 1> turnsPlayed{};
+  Numbered<std::string, kMaxPlayers> empireName;
+  Numbered<int, kMaxPlayers> turnsPlayed{};
 
   bool operator==(const GameHeader&) const = default;
 };
@@ -84,21 +85,21 @@ struct ShipType {
 using ShipTable = std::array<ShipType, kShipTypes>;
 
 template <typename T>
-using PlayerTable = std::array<T, kMaxPlayers + 1>;
+using PlayerTable = Numbered<T, kMaxPlayers>;
 
 // One whole game. Large (about 100 KB): keep it on the heap.
 struct Game {
   GameHeader header;
-  std::array<PlanetRecord, kMaxPlanets + 1> planets;
-  PlayerTable<std::array<FleetRecord, kMaxFleets + 1>> fleets;
+  Numbered<PlanetRecord, kMaxPlanets> planets;
+  PlayerTable<Numbered<FleetRecord, kMaxFleets>> fleets;
   // knowledge[player][planet]: KnowledgeRecord values 0..2.
-  PlayerTable<std::array<int, kMaxPlanets + 1>> knowledge{};
+  PlayerTable<Numbered<int, kMaxPlanets>> knowledge{};
 
   // Per-turn values of the turn program, never stored; LoadGame sets them
   // to 0 and the turn start-up fills them.
-  PlayerTable<std::array<int, kMaxFleets + 1>> moveUsed{};
-  std::array<int, kMaxFleets + 1> shotsFired{};  // fleets of the playing player
-  PlayerTable<std::array<int, kMaxFleets + 1>> fleetSeen{};
+  PlayerTable<Numbered<int, kMaxFleets>> moveUsed{};
+  Numbered<int, kMaxFleets> shotsFired{};  // fleets of the playing player
+  PlayerTable<Numbered<int, kMaxFleets>> fleetSeen{};
 };
 
 // Record number of fleet `fleet` of player `player` in the fleet file.

@@ -13,6 +13,7 @@
 
 #include "game/file_format.h"
 #include "game/galaxy.h"
+#include "game/numbered.h"
 #include "game/status.h"
 
 namespace game {
@@ -32,7 +33,7 @@ struct GameEntry {
 
 struct GamesTable {
   int gameCount = 0;
-  std::array<GameEntry, kMaxGames + 1> games{};  // games 1..gameCount
+  Numbered<GameEntry, kMaxGames> games{};  // games 1..gameCount
   int firstOpenGame = 0;  // lowest game whose status is 0; 0 = none
 
   bool operator==(const GamesTable&) const = default;

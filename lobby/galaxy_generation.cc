@@ -49,7 +49,7 @@ void ShowSaving(game::Game& galaxy) {
   DotRow knowledge(21);
   for (int player = 1; player <= header.playerCount; ++player) {
     for (int p = 1; p <= header.planetCount; ++p) {
-      galaxy.knowledge[static_cast<size_t>(player)][static_cast<size_t>(p)] = game::KnowledgeRecord::kUnknown;
+      galaxy.knowledge[player][p] = game::KnowledgeRecord::kUnknown;
       knowledge.Done(p);
     }
   }
@@ -79,7 +79,7 @@ game::PlanetRecord NewPlanet(int galaxySize, game::Random& random) {
 void ScatterPlanets(game::Random& random, game::Game* galaxy, const std::function<void(int planet)>& planetDone) {
   const game::GameHeader& header = galaxy->header;
   for (int p = 1; p <= header.planetCount; ++p) {
-    galaxy->planets[static_cast<size_t>(p)] = NewPlanet(header.galaxySize, random);
+    galaxy->planets[p] = NewPlanet(header.galaxySize, random);
     if (planetDone) planetDone(p);
   }
 }
@@ -96,7 +96,7 @@ game::GameHeader NewGameHeader(const game::GameHeader& settings, const std::stri
   header.victoryTarget = settings.victoryTarget;
   header.lastPlayed = today;
   header.empireName[1] = creatorEmpire;
-  for (int p = 2; p <= header.playerCount; ++p) header.empireName[static_cast<size_t>(p)] = "None";
+  for (int p = 2; p <= header.playerCount; ++p) header.empireName[p] = "None";
   return header;
 }
 

@@ -114,7 +114,7 @@ TEST_F(GenerationTest, EveryPlanetLiesInTheCubeWithinItsRanges) {
   std::set<int> techs, resources;
   int lowest = 1000, highest = 0;
   for (int p = 1; p <= 900; ++p) {
-    const game::PlanetRecord& planet = galaxy->planets[static_cast<size_t>(p)];
+    const game::PlanetRecord& planet = galaxy->planets[p];
     SCOPED_TRACE(p);
     for (int c : {planet.x, planet.y, planet.z}) {
       EXPECT_GE(c, 1);
@@ -232,7 +232,7 @@ TEST_F(GenerationTest, ASecondGameTakesTheLowestFreeSlot) {
   EXPECT_EQ(1, lobby.caller.slotGame[1]);
   EXPECT_EQ(2, lobby.caller.slotGame[2]);
   EXPECT_EQ(1, lobby.caller.slotPlayer[2]);
-  for (int k = 3; k <= 9; ++k) EXPECT_EQ(0, lobby.caller.slotGame[static_cast<size_t>(k)]) << k;
+  for (int k = 3; k <= 9; ++k) EXPECT_EQ(0, lobby.caller.slotGame[k]) << k;
   EXPECT_EQ(4, Load(2)->header.playerCount);
 }
 
@@ -240,7 +240,7 @@ TEST_F(GenerationTest, AFullTableIsToldAndTheRegistryShownAfresh) {
   // Another node took the tenth place while this caller was configuring.
   game::GamesTable ten;
   ten.gameCount = 10;
-  for (int g = 1; g <= 10; ++g) ten.games[static_cast<size_t>(g)] = {game::GameEntry::kFull, 2, 2, 2};
+  for (int g = 1; g <= 10; ++g) ten.games[g] = {game::GameEntry::kFull, 2, 2, 2};
   ASSERT_TRUE(game::RewriteGames(dir.path(), ten).ok());
   line.Type("\r");
 
@@ -259,7 +259,7 @@ TEST_F(GenerationTest, AFullTableIsToldAndTheRegistryShownAfresh) {
 TEST_F(GenerationTest, ACallerInNineGamesIsToldSo) {
   // Nine games joined on other nodes meanwhile.
   game::CallerRecord busy = lobby.caller;
-  for (int k = 1; k <= 9; ++k) busy.slotGame[static_cast<size_t>(k)] = k;
+  for (int k = 1; k <= 9; ++k) busy.slotGame[k] = k;
   ASSERT_TRUE(game::WriteCaller(dir.path(), lobby.userRecordNo, busy).ok());
   line.Type("\r");
 

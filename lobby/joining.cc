@@ -38,11 +38,11 @@ Next PlayYourTurn(Lobby& lobby) {
       Tell("You are not involved in that game, please try again.", kMessageRow);
       continue;
     }
-    if (lobby.canPlay[static_cast<size_t>(k)] == 'U') {
+    if (lobby.canPlay[k] == 'U') {
       Tell("That game's files are damaged, ask your ^Sysop^.", kMessageRow);
       continue;
     }
-    if (lobby.canPlay[static_cast<size_t>(k)] != 'Y') {
+    if (lobby.canPlay[k] != 'Y') {
       Tell("It is not your turn in that game yet, please select another option.", kMessageRow);
       continue;
     }
@@ -53,7 +53,7 @@ Next PlayYourTurn(Lobby& lobby) {
       Tell(InUseMessage(attempt.holderNode), kMessageRow);
       continue;
     }
-    return HandOff(lobby, n, lobby.caller.slotPlayer[static_cast<size_t>(k)]);
+    return HandOff(lobby, n, lobby.caller.slotPlayer[k]);
   }
 }
 

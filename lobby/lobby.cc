@@ -153,24 +153,24 @@ void ShowStatusScreen(Lobby& lobby) {
   const game::GamesTable& games = lobby.games;
   std::vector<int> open, finished, involved, playable, unreadable_games;
   for (int g = 1; g <= games.gameCount; ++g) {
-    int status = games.games[static_cast<size_t>(g)].status;
+    int status = games.games[g].status;
     if (status == game::GameEntry::kNeedsPlayers) open.push_back(g);
     if (status == game::GameEntry::kFinished) finished.push_back(g);
   }
   if (lobby.firstOpenGame == 0 && !open.empty()) lobby.firstOpenGame = open.front();
   for (int k = 1; k <= game::kGameSlots; ++k) {
-    int g = lobby.caller.slotGame[static_cast<size_t>(k)];
-    lobby.canPlay[static_cast<size_t>(k)] = 'N';
+    int g = lobby.caller.slotGame[k];
+    lobby.canPlay[k] = 'N';
     if (g <= 0) continue;
     involved.push_back(g);
-    const Playable verdict = JudgeGame(lobby.dir, games, g, lobby.caller.slotPlayer[static_cast<size_t>(k)]);
-    lobby.canPlay[static_cast<size_t>(k)] = static_cast<char>(verdict);
+    const Playable verdict = JudgeGame(lobby.dir, games, g, lobby.caller.slotPlayer[k]);
+    lobby.canPlay[k] = static_cast<char>(verdict);
     if (verdict == Playable::kYes) playable.push_back(g);
     if (verdict == Playable::kUnreadable) unreadable_games.push_back(g);
   }
   lobby.involvedCount = static_cast<int>(involved.size());
 
-  std::array<std::string, 17>& lines = lobby.statusLines;
+  game::Numbered<std::string, 16>& lines = lobby.statusLines;
   lines.fill(" ");
   lines[1] = "Nova Drift game status:";
   lines[2] = "`Number of games you can play in`: ^" + lobby.maxGamesText + "^ (Sysop Controlled)";
@@ -187,12 +187,12 @@ void ShowStatusScreen(Lobby& lobby) {
   lines[14] = "^4^: {Join game in progress{";
   lines[15] = "^5^: {View a games score{";
   lines[16] = "^Q^: {Quit back to BBS{";
-  for (int row : {1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) PrintAt(lines[static_cast<size_t>(row)], row, 1);
+  for (int row : {1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) PrintAt(lines[row], row, 1);
 }
 
 bool AnyPlayable(const Lobby& lobby) {
   for (int k = 1; k <= game::kGameSlots; ++k) {
-    if (lobby.canPlay[static_cast<size_t>(k)] == 'Y') return true;
+    if (lobby.canPlay[k] == 'Y') return true;
   }
   return false;
 }

@@ -16,19 +16,19 @@ Playable MayPlay(bool finished, const game::GameHeader* header, int player, cons
   if (header == nullptr || player < 1 || player > header->playerCount || player > game::kMaxPlayers) {
     return Playable::kUnreadable;
   }
-  const std::array<int, game::kMaxPlayers + 1>& turns = header->turnsPlayed;
+  const auto& turns = header->turnsPlayed;
   bool level = true;
   for (int p = 2; p <= header->playerCount && p <= game::kMaxPlayers; ++p) {
-    if (turns[static_cast<size_t>(p)] != turns[1]) level = false;
+    if (turns[p] != turns[1]) level = false;
   }
-  bool behind = turns[static_cast<size_t>(player)] < header->gameDay;
+  bool behind = turns[player] < header->gameDay;
   bool new_day = header->lastPlayed != today;
   return level || behind || new_day ? Playable::kYes : Playable::kNotYet;
 }
 
 Playable JudgeGame(const std::string& dir, const game::GamesTable& games, int game_no, int player) {
   const bool finished =
-      game_no <= games.gameCount && games.games[static_cast<size_t>(game_no)].status == game::GameEntry::kFinished;
+      game_no <= games.gameCount && games.games[game_no].status == game::GameEntry::kFinished;
   game::GameHeader header;
   game::Status read;
   if (!finished) read = game::ReadHeader(dir, game_no, &header);

@@ -31,10 +31,10 @@ struct Lobby {
   game::CallerRecord caller;
   game::GamesTable games;
   // Per game slot: 'Y' or 'N', or 'U' when the game's files cannot be read.
-  std::array<char, game::kGameSlots + 1> canPlay{};
+  game::Numbered<char, game::kGameSlots> canPlay{};
   int involvedCount = 0;
   int firstOpenGame = 0;  // set once per run, the first time one is found
-  std::array<std::string, 17> statusLines;  // rows 1..16 of the status screen as shown
+  game::Numbered<std::string, 16> statusLines;  // rows 1..16 of the status screen as shown
 
   int selection = 0;  // numeric value of the last key AskChoice took
   std::string key;    // that key, upper-cased

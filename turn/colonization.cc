@@ -24,7 +24,7 @@ std::string Obstacle(const Turn& turn, const game::FleetRecord& fleet) {
   const game::Game& g = *turn.game;
   // A destination outside the galaxy is a planet the fleet never reaches.
   if (fleet.destination > g.header.planetCount) return " has not been reached yet.";
-  const game::PlanetRecord& planet = g.planets[static_cast<size_t>(fleet.destination)];
+  const game::PlanetRecord& planet = g.planets[fleet.destination];
   if (!AtPlanet(fleet, planet)) return " has not been reached yet.";
   if (planet.owner == turn.playerNo) return " is already yours!";
   if (planet.defenses > 0) return " Defenses greater than 0!";

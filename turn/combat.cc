@@ -54,7 +54,7 @@ void Reseed(Turn& turn) {
 
 // " for game # 1  Turn # 4", the end of both attack titles.
 std::string TitleEnd(const Turn& turn) {
-  const int turns = turn.game->header.turnsPlayed[static_cast<size_t>(turn.playerNo)];
+  const int turns = turn.game->header.turnsPlayed[turn.playerNo];
   return " for game #" + turn.gameText + "  Turn #" + game::NumberText(turns);
 }
 
@@ -228,7 +228,7 @@ void ShowTargetFleet(Turn& turn, int player, int f) {
   const game::FleetRecord& target = turn.fleet(player, f);
   ClearScreen();
   PrintAt("Attack Fleet using Fleet-" + game::NumberText(turn.fleetOps.operatingFleet) + TitleEnd(turn), 1, 1);
-  PrintWithName("Fleet's owner: ", turn.header().empireName[static_cast<size_t>(player)], kOwnerColour,
+  PrintWithName("Fleet's owner: ", turn.header().empireName[player], kOwnerColour,
                 " Player #~" + game::NumberText(player) + "~", 2, 1);
   PrintAt("  {Ex   Sc   De   Es   Cl   Bc   Dn{    `Tec`  |Des|", 3, 1);
   std::string counts = "{";

@@ -174,7 +174,7 @@ bool SettlePlanetShot(FleetOps& ops, const game::ShipTable& ships, int64_t count
 void DestroyPlanet(game::Game& game, int n) {
   const size_t planet = static_cast<size_t>(n);
   for (int p = 1; p <= game.header.playerCount; ++p) {
-    game.knowledge[static_cast<size_t>(p)][planet] = game::KnowledgeRecord::kUnknown;
+    game.knowledge[p][planet] = game::KnowledgeRecord::kUnknown;
   }
   game.planets[planet].owner = 0;
   game.planets[planet].x = kDestroyedX;
@@ -182,7 +182,7 @@ void DestroyPlanet(game::Game& game, int n) {
 
 int FirstOwnedPlanet(const game::Game& game, int player) {
   for (int n = 1; n <= game.header.planetCount; ++n) {
-    if (game.planets[static_cast<size_t>(n)].owner == player) return n;
+    if (game.planets[n].owner == player) return n;
   }
   return 0;
 }

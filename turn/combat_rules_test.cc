@@ -361,8 +361,8 @@ TEST(DestroyPlanetTest, NobodyOwnsOrKnowsItAndItLeavesTheGalaxy) {
   g->header.playerCount = 3;
   g->header.planetCount = 10;
   for (int p = 1; p <= 3; ++p) {
-    g->knowledge[static_cast<size_t>(p)][4] = 2;
-    g->knowledge[static_cast<size_t>(p)][5] = 1;
+    g->knowledge[p][4] = 2;
+    g->knowledge[p][5] = 1;
   }
   g->planets[4].owner = 2;
   g->planets[4].x = 17;
@@ -370,8 +370,8 @@ TEST(DestroyPlanetTest, NobodyOwnsOrKnowsItAndItLeavesTheGalaxy) {
   EXPECT_LT(g->planets[4].x, 0);
   EXPECT_EQ(0, g->planets[4].owner);
   for (int p = 1; p <= 3; ++p) {
-    EXPECT_EQ(0, g->knowledge[static_cast<size_t>(p)][4]) << "player " << p;
-    EXPECT_EQ(1, g->knowledge[static_cast<size_t>(p)][5]) << "player " << p;
+    EXPECT_EQ(0, g->knowledge[p][4]) << "player " << p;
+    EXPECT_EQ(1, g->knowledge[p][5]) << "player " << p;
   }
 }
 

@@ -47,8 +47,8 @@ class CombatTest : public TurnTest {
     planet.bank = bank;
     return planet;
   }
-  int ShotsFired(int f) const { return turn.game->shotsFired[static_cast<size_t>(f)]; }
-  int MoveUsed(int f) const { return turn.game->moveUsed[1][static_cast<size_t>(f)]; }
+  int ShotsFired(int f) const { return turn.game->shotsFired[f]; }
+  int MoveUsed(int f) const { return turn.game->moveUsed[1][f]; }
 
   // The dice as an attack fired now finds them: seeded from the clock's
   // tick of the day.

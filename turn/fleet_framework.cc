@@ -22,12 +22,12 @@ Distance PointDistance(const Point& from, const Point& to) {
 }
 
 Distance PlanetDistance(const Turn& turn, const Point& from, int planet) {
-  const game::PlanetRecord& p = turn.game->planets[static_cast<size_t>(planet)];
+  const game::PlanetRecord& p = turn.game->planets[planet];
   return PointDistance(from, Point{p.x, p.y, p.z});
 }
 
 Distance FleetDistance(const Turn& turn, const Point& from, int player, int fleet) {
-  const game::FleetRecord& f = turn.game->fleets[static_cast<size_t>(player)][static_cast<size_t>(fleet)];
+  const game::FleetRecord& f = turn.game->fleets[player][fleet];
   return PointDistance(from, Point{f.x, f.y, f.z});
 }
 
@@ -40,7 +40,7 @@ void TakeOperatingFleet(Turn& turn) {
   FleetOps& ops = turn.fleetOps;
   const size_t f = static_cast<size_t>(ops.operatingFleet);
   ops.copy = turn.fleet(turn.playerNo, ops.operatingFleet);
-  ops.moveUsed = turn.game->moveUsed[static_cast<size_t>(turn.playerNo)][f];
+  ops.moveUsed = turn.game->moveUsed[turn.playerNo][f];
   ops.shotsFired = turn.game->shotsFired[f];
 }
 
@@ -48,14 +48,14 @@ void StoreOperatingFleet(Turn& turn) {
   const FleetOps& ops = turn.fleetOps;
   const size_t f = static_cast<size_t>(ops.operatingFleet);
   turn.fleet(turn.playerNo, ops.operatingFleet) = ops.copy;
-  turn.game->moveUsed[static_cast<size_t>(turn.playerNo)][f] = ops.moveUsed;
+  turn.game->moveUsed[turn.playerNo][f] = ops.moveUsed;
   turn.game->shotsFired[f] = ops.shotsFired;
 }
 
 FleetNext CommonReturn(const Turn& turn) {
   // The tables, not the copy: an operation that lost ships has stored them.
   const size_t f = static_cast<size_t>(turn.fleetOps.operatingFleet);
-  const game::FleetRecord& fleet = turn.game->fleets[static_cast<size_t>(turn.playerNo)][f];
+  const game::FleetRecord& fleet = turn.game->fleets[turn.playerNo][f];
   return fleet.sensor > 0 ? FleetNext::kFleetMenu : FleetNext::kFleetList;
 }
 

@@ -11,7 +11,7 @@ int FloorDiv(int a, int b) {
 }
 
 const game::FleetRecord& Slot(const game::Game& game, int player, int f) {
-  return game.fleets[static_cast<size_t>(player)][static_cast<size_t>(f)];
+  return game.fleets[player][f];
 }
 
 }  // namespace

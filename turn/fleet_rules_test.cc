@@ -100,7 +100,7 @@ TEST(FleetSlotsTest, FreeSlotsHaveNoSensor) {
 TEST(FleetSlotsTest, OnlySlotsOfTheGameCount) {
   auto g = std::make_unique<game::Game>();
   g->header.fleetsPerPlayer = 3;
-  for (int f = 1; f <= 3; ++f) g->fleets[1][static_cast<size_t>(f)].sensor = 10;
+  for (int f = 1; f <= 3; ++f) g->fleets[1][f].sensor = 10;
   // Slot 4 is empty in the table but the game has only three.
   EXPECT_EQ(0, FreeFleetSlots(*g, 1));
   EXPECT_EQ(0, FirstFreeFleetSlot(*g, 1));

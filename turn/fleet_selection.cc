@@ -21,11 +21,11 @@ constexpr int kQuestionRow = 22;
 constexpr int kRefusalColumn = 12;
 
 int& MoveUsed(Turn& turn, int f) {
-  return turn.game->moveUsed[static_cast<size_t>(turn.playerNo)][static_cast<size_t>(f)];
+  return turn.game->moveUsed[turn.playerNo][f];
 }
-int& ShotsFired(Turn& turn, int f) { return turn.game->shotsFired[static_cast<size_t>(f)]; }
+int& ShotsFired(Turn& turn, int f) { return turn.game->shotsFired[f]; }
 int& FleetSeen(Turn& turn, int player, int f) {
-  return turn.game->fleetSeen[static_cast<size_t>(player)][static_cast<size_t>(f)];
+  return turn.game->fleetSeen[player][f];
 }
 
 void PrintFleetListTitle(Turn& turn) {

@@ -16,7 +16,7 @@ bool FreeForHome(const game::PlanetRecord& planet) { return planet.owner <= 0 &&
 }  // namespace
 
 bool StartTurnDay(game::GameHeader& header, int player) {
-  int& turns = header.turnsPlayed[static_cast<size_t>(player)];
+  int& turns = header.turnsPlayed[player];
   turns += 1;
   bool growth = turns != header.gameDay;
   if (turns > header.gameDay) header.gameDay += 1;
@@ -49,21 +49,21 @@ void GrowNeutralPlanet(game::PlanetRecord& planet) {
 int DrawHomePlanet(const game::Game& game, game::Random& random) {
   int count = game.header.planetCount;
   bool any_free = false;
-  for (int n = 1; n <= count && !any_free; ++n) any_free = FreeForHome(game.planets[static_cast<size_t>(n)]);
+  for (int n = 1; n <= count && !any_free; ++n) any_free = FreeForHome(game.planets[n]);
   if (!any_free) return 0;
   for (;;) {
     int n = random.Roll(count);
-    if (FreeForHome(game.planets[static_cast<size_t>(n)])) return n;
+    if (FreeForHome(game.planets[n])) return n;
   }
 }
 
 void SettleHomePlanet(game::Game& game, int planet, int player) {
-  game::PlanetRecord& home = game.planets[static_cast<size_t>(planet)];
+  game::PlanetRecord& home = game.planets[planet];
   home.tech = 10;
   home.resources = 20;
   home.defenses = 1;
   home.owner = player;
-  game.knowledge[static_cast<size_t>(player)][static_cast<size_t>(planet)] = game::KnowledgeRecord::kKnownInFull;
+  game.knowledge[player][planet] = game::KnowledgeRecord::kKnownInFull;
 }
 
 }  // namespace turn

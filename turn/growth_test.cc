@@ -147,9 +147,9 @@ class HomePlanetTest : public ::testing::Test {
  protected:
   HomePlanetTest() {
     galaxy->header.planetCount = 10;
-    for (int n = 1; n <= 10; ++n) galaxy->planets[static_cast<size_t>(n)].x = n;
+    for (int n = 1; n <= 10; ++n) galaxy->planets[n].x = n;
   }
-  game::PlanetRecord& Planet(int n) { return galaxy->planets[static_cast<size_t>(n)]; }
+  game::PlanetRecord& Planet(int n) { return galaxy->planets[n]; }
 
   std::unique_ptr<game::Game> galaxy = std::make_unique<game::Game>();
   game::Random random{7};

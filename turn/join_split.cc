@@ -24,9 +24,9 @@ namespace {
 int TotalShips(const game::FleetRecord& fleet) { return std::accumulate(fleet.ships.begin(), fleet.ships.end(), 0); }
 
 int& MoveUsed(Turn& turn, int f) {
-  return turn.game->moveUsed[static_cast<size_t>(turn.playerNo)][static_cast<size_t>(f)];
+  return turn.game->moveUsed[turn.playerNo][f];
 }
-int& ShotsFired(Turn& turn, int f) { return turn.game->shotsFired[static_cast<size_t>(f)]; }
+int& ShotsFired(Turn& turn, int f) { return turn.game->shotsFired[f]; }
 
 game::FleetRecord& Operating(Turn& turn) { return turn.fleet(turn.playerNo, turn.fleetOps.operatingFleet); }
 
@@ -115,9 +115,9 @@ void JoinInto(Turn& turn, int other) {
 }
 
 int FirstEmptySlot(const game::Game& game, int player) {
-  const auto& fleets = game.fleets[static_cast<size_t>(player)];
+  const auto& fleets = game.fleets[player];
   for (int f = 1; f <= game.header.fleetsPerPlayer; ++f) {
-    if (fleets[static_cast<size_t>(f)].sensor == 0) return f;
+    if (fleets[f].sensor == 0) return f;
   }
   return 0;
 }

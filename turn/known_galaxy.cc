@@ -21,7 +21,7 @@ constexpr int kEntriesPerPage = 38;
 void StartPage(const Turn& turn, bool first) {
   int black = 0;
   DoorClearScreen(black);
-  const int turns = turn.game->header.turnsPlayed[static_cast<size_t>(turn.playerNo)];
+  const int turns = turn.game->header.turnsPlayed[turn.playerNo];
   PrintAt("Galaxy Log using Fleet-" + game::NumberText(turn.fleetOps.operatingFleet) + " for game #" +
               turn.gameText + (first ? "  Turn #" : "  Turn #@X0E") + game::NumberText(turns),
           1, 1);

@@ -144,7 +144,7 @@ FleetNext ArriveAtFleet(Turn& turn, int player, int f) {
   int black = 0;
   DoorClearScreen(black);
   PrintAt("Scan Fleet using Fleet-" + game::NumberText(turn.fleetOps.operatingFleet) + " for game #" + turn.gameText +
-              "  Turn #" + game::NumberText(turn.header().turnsPlayed[static_cast<size_t>(turn.playerNo)]),
+              "  Turn #" + game::NumberText(turn.header().turnsPlayed[turn.playerNo]),
           1, 1);
   return FleetScanResult(turn, player, f);
 }
@@ -166,7 +166,7 @@ FleetNext FleetDestination(Turn& turn) {
     // A fleet within reach is reached wherever it is; chasing one further
     // off needs to know where it is this turn.
     const Distance d = FleetDistance(turn, OperatingPosition(turn), player, f);
-    const int seen = turn.game->fleetSeen[static_cast<size_t>(player)][static_cast<size_t>(f)];
+    const int seen = turn.game->fleetSeen[player][f];
     if (d.distance > MovementLeft(ops) && seen == 0) {
       PrintAt("Location not known, please try again.", kPromptRow, 1);
       DoorPause();

@@ -119,7 +119,7 @@ void PlanetBreakdown(Turn& turn, int n) {
   PrintAt(facts, ++row);
   turn.knowledge(turn.playerNo, n) = game::KnowledgeRecord::kKnownInFull;
   if (planet.owner > 0 && planet.owner <= game::kMaxPlayers) {
-    PrintWithName("{Colonized by{: ", turn.header().empireName[static_cast<size_t>(planet.owner)], 15, "", ++row,
+    PrintWithName("{Colonized by{: ", turn.header().empireName[planet.owner], 15, "", ++row,
                   CurrentColumn());
   }
 }

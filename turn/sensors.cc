@@ -35,7 +35,7 @@ std::string Short(int value) { return LastChars(game::NumberText(value), 2); }
 
 // "<name> 3 for game # 1  Turn # 4" on row 1.
 void ShowTitle(const Turn& turn, const std::string& name, const std::string& gameLabel = " for game #") {
-  const int turns = turn.game->header.turnsPlayed[static_cast<size_t>(turn.playerNo)];
+  const int turns = turn.game->header.turnsPlayed[turn.playerNo];
   PrintAt(name + game::NumberText(turn.fleetOps.operatingFleet) + gameLabel + turn.gameText + "  Turn #" +
               game::NumberText(turns),
           1, 1);
@@ -109,7 +109,7 @@ FleetNext FleetSweep(Turn& turn) {
       if (fleet.sensor == 0) continue;
       int d = FleetDistance(turn, at, p, f).distance;
       if (d > turn.fleetOps.copy.sensor) continue;
-      turn.game->fleetSeen[static_cast<size_t>(p)][static_cast<size_t>(f)] = 1;
+      turn.game->fleetSeen[p][f] = 1;
       rows.Add(FleetSweepEntry(fleet, p, f, d));
     }
   }
@@ -318,7 +318,7 @@ FleetNext PlanetSweep(Turn& turn) {
 
 FleetNext FleetScanResult(Turn& turn, int player, int fleet) {
   const game::FleetRecord& scanned = turn.fleet(player, fleet);
-  PrintWithName("Fleet's owner: ", turn.game->header.empireName[static_cast<size_t>(player)], kOwnerColour,
+  PrintWithName("Fleet's owner: ", turn.game->header.empireName[player], kOwnerColour,
                 ", Player #:~" + game::NumberText(player) + "~", 3, 1);
   PrintAt("   {Ex   Sc   De   Es   Cl   Bc   Dn{     `Tec`    |Des|", 4);
   PrintAt(ShipsRow(scanned), 5);

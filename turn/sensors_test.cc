@@ -34,7 +34,7 @@ class SensorsTest : public TurnTest {
     turn.planet(n).owner = owner;
   }
   int Seen(int player, int f) const {
-    return turn.game->fleetSeen[static_cast<size_t>(player)][static_cast<size_t>(f)];
+    return turn.game->fleetSeen[player][f];
   }
   // Row 22 of the caller's screen as it stood when `message` had been sent,
   // before the blanks that wipe it.

@@ -34,7 +34,7 @@ struct Turn {
   game::CallerRecord caller;  // read after loading, written back unchanged at the end
 
   int credits = 0;  // spendable this turn
-  std::array<int, game::kMaxPlayers + 1> planetsOwned{};
+  game::Numbered<int, game::kMaxPlayers> planetsOwned{};
 
   // The turn is loaded and brought to its start: an end of the session for
   // the caller's reasons saves it. Off again once it is saved.
@@ -57,12 +57,12 @@ struct Turn {
   FleetOps fleetOps;
 
   game::GameHeader& header() { return game->header; }
-  game::PlanetRecord& planet(int n) { return game->planets[static_cast<size_t>(n)]; }
+  game::PlanetRecord& planet(int n) { return game->planets[n]; }
   game::FleetRecord& fleet(int player, int f) {
-    return game->fleets[static_cast<size_t>(player)][static_cast<size_t>(f)];
+    return game->fleets[player][f];
   }
   int& knowledge(int player, int n) {
-    return game->knowledge[static_cast<size_t>(player)][static_cast<size_t>(n)];
+    return game->knowledge[player][n];
   }
 };
 

@@ -132,13 +132,13 @@ void ResetFleetValues(Turn& turn) {
   const size_t player = static_cast<size_t>(turn.playerNo);
   turn.planetsOwned[player] = 0;
   for (int f = 1; f <= g.header.fleetsPerPlayer; ++f) {
-    g.shotsFired[static_cast<size_t>(f)] = 0;
-    g.moveUsed[player][static_cast<size_t>(f)] = 0;
+    g.shotsFired[f] = 0;
+    g.moveUsed[player][f] = 0;
   }
   for (int p = 1; p <= g.header.playerCount; ++p) {
     for (int f = 1; f <= g.header.fleetsPerPlayer; ++f) {
       bool own = p == turn.playerNo && turn.fleet(p, f).sensor > 0;
-      g.fleetSeen[static_cast<size_t>(p)][static_cast<size_t>(f)] = own ? 2 : 0;
+      g.fleetSeen[p][f] = own ? 2 : 0;
     }
   }
 }
@@ -150,7 +150,7 @@ void CountCredits(Turn& turn) {
     const game::PlanetRecord& planet = turn.planet(n);
     if (planet.owner != turn.playerNo) continue;
     turn.credits += planet.resources;
-    turn.planetsOwned[static_cast<size_t>(turn.playerNo)] += 1;
+    turn.planetsOwned[turn.playerNo] += 1;
   }
 }
 
@@ -162,7 +162,7 @@ void PlayTurn(Turn& turn) {
   Check(game::ReadShipTable(turn.dir, &turn.ships), kPlaceShipTable);
   LoadTurn(turn);
   Check(game::ReadCaller(turn.dir, turn.userRecordNo, &turn.caller), kPlaceCaller);
-  const int turns = turn.header().turnsPlayed[static_cast<size_t>(turn.playerNo)];
+  const int turns = turn.header().turnsPlayed[turn.playerNo];
   if (turns <= 1) GiveHomePlanet(turn);
   ResetFleetValues(turn);
   CountCredits(turn);

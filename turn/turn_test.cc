@@ -76,12 +76,12 @@ class StartUpTest : public TurnTest {
   }
   int OwnedBy(const game::Game& g, int player) {
     int count = 0;
-    for (int n = 1; n <= g.header.planetCount; ++n) count += g.planets[static_cast<size_t>(n)].owner == player;
+    for (int n = 1; n <= g.header.planetCount; ++n) count += g.planets[n].owner == player;
     return count;
   }
   int HomeOf(const game::Game& g, int player) {
     for (int n = 1; n <= g.header.planetCount; ++n) {
-      if (g.planets[static_cast<size_t>(n)].owner == player) return n;
+      if (g.planets[n].owner == player) return n;
     }
     return 0;
   }
@@ -108,17 +108,17 @@ TEST_F(StartUpTest, AFirstTurnGetsAHomePlanetAndTheHints) {
   ASSERT_EQ(1, OwnedBy(*saved, 2));
   int home = HomeOf(*saved, 2);
   EXPECT_NE(40, home);
-  const game::PlanetRecord& p = saved->planets[static_cast<size_t>(home)];
+  const game::PlanetRecord& p = saved->planets[home];
   EXPECT_EQ(10, p.tech);
   EXPECT_EQ(20, p.resources);
   EXPECT_EQ(1, p.defenses);
   EXPECT_EQ(home, p.x);
-  EXPECT_EQ(2, saved->knowledge[2][static_cast<size_t>(home)]);
+  EXPECT_EQ(2, saved->knowledge[2][home]);
   EXPECT_EQ(20, played.credits);
   EXPECT_EQ(1, played.planetsOwned[2]);
   // No growth on the first day: the other planets are as generated.
   int other = home == 1 ? 2 : 1;
-  EXPECT_EQ(turn.planet(other), saved->planets[static_cast<size_t>(other)]);
+  EXPECT_EQ(turn.planet(other), saved->planets[other]);
 }
 
 TEST_F(StartUpTest, LoadingShowsPlanetDotsThenKnowledgeDotsOverThem) {

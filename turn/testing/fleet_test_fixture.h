@@ -30,9 +30,9 @@ class FleetTest : public TurnTest {
     TakeOperatingFleet(turn);
   }
 
-  int& MoveUsed(int f) { return turn.game->moveUsed[1][static_cast<size_t>(f)]; }
-  int& ShotsFired(int f) { return turn.game->shotsFired[static_cast<size_t>(f)]; }
-  int& Seen(int player, int f) { return turn.game->fleetSeen[static_cast<size_t>(player)][static_cast<size_t>(f)]; }
+  int& MoveUsed(int f) { return turn.game->moveUsed[1][f]; }
+  int& ShotsFired(int f) { return turn.game->shotsFired[f]; }
+  int& Seen(int player, int f) { return turn.game->fleetSeen[player][f]; }
 
   // Where a fleet stands, as "x,y,z".
   std::string Position(int player, int f) {
