@@ -131,6 +131,19 @@ Status CreateExclusive(const std::string& dir, std::string_view name, std::strin
   return s;
 }
 
+Status ReplaceSessionFile(const std::string& dir, std::string_view name, std::string_view contents) {
+  std::string target = TargetName(dir, name);
+  std::string temp = target + ".new";
+  std::string path = JoinPath(dir, temp);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return OpenError(errno, dir, temp);
+  Status s = WriteAll(fd, contents, temp);
+  if (close(fd) != 0 && s.ok()) s = Status::FromErrno(errno, temp);
+  if (s.ok()) s = Rename(dir, temp, target);
+  if (!s.ok()) unlink(path.c_str());
+  return s;
+}
+
 Status CreateHeld(const std::string& dir, std::string_view name, std::string_view contents, int* fd) {
   std::string actual;
   if (FindFile(dir, name, &actual)) {
@@ -141,7 +154,6 @@ Status CreateHeld(const std::string& dir, std::string_view name, std::string_vie
   int held = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
   if (held < 0) return OpenError(errno, dir, name);
   Status s = WriteAll(held, contents, name);
-  if (s.ok() && fdatasync(held) != 0) s = Status::FromErrno(errno, std::string(name));
   if (s.ok() && flock(held, LOCK_EX | LOCK_NB) != 0) s = Status::FromErrno(errno, std::string(name));
   if (!s.ok()) {
     unlink(path.c_str());

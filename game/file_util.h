@@ -56,8 +56,17 @@ Status RemoveFile(const std::string& dir, std::string_view name);
 // O_CREAT | O_EXCL, so of two programs creating it at once only one succeeds.
 Status CreateExclusive(const std::string& dir, std::string_view name, std::string_view contents);
 
-// Creates `name` with `contents` exclusively, as CreateExclusive does, and
-// keeps it open with an exclusive flock on it: *fd is the descriptor, which
+// Replaces `name` (its spelling as found, as CommitFiles does) with
+// `contents` for every reader after it: the whole new file or the old one,
+// never a part (a new file renamed over the old), but not flushed to disk.
+// For the files that mean something only while the process that wrote them
+// lives, the hand-off and a node's marker: after a crash of the machine they
+// are stale whatever they hold, and a flush would only make the caller wait.
+Status ReplaceSessionFile(const std::string& dir, std::string_view name, std::string_view contents);
+
+// Creates `name` with `contents` exclusively, as CreateExclusive does (but
+// not flushed: a lock means something only while it is held), and keeps it
+// open with an exclusive flock on it: *fd is the descriptor, which
 // is left open across exec, so the program that replaces this one holds the
 // file too. The hold ends when the last process holding the descriptor
 // closes it or dies.

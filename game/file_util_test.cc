@@ -51,6 +51,17 @@ TEST(FileUtilTest, CommitReplacesEveryFileAndLeavesNothingBehind) {
   EXPECT_EQ("new c", dir.Read("c.txt"));
 }
 
+TEST(FileUtilTest, SessionFilesAreReplacedWholeUnderTheirSpellingAsFound) {
+  testing::ScratchDir dir;
+  ASSERT_TRUE(ReplaceSessionFile(dir.path(), "PLAYER2.ND", " 3 \r\n").ok());
+  EXPECT_EQ((std::set<std::string>{"PLAYER2.ND"}), dir.Names());
+  dir.Write("7.NOD", " 1 \r\n");
+  ASSERT_TRUE(ReplaceSessionFile(dir.path(), "7.nod", " 4 \r\n").ok());
+  EXPECT_EQ((std::set<std::string>{"PLAYER2.ND", "7.NOD"}), dir.Names());  // no .new left, no second spelling
+  EXPECT_EQ(" 4 \r\n", dir.Read("7.NOD"));
+  EXPECT_EQ(76, ReplaceSessionFile(dir.path() + "/missing", "1.nod", "x").number());
+}
+
 // A program killed after the moment of commit: the journal names the files,
 // and some were renamed already. The next lock holder finishes the job.
 TEST(FileUtilTest, InterruptedCommitIsCompletedByTheNextLockHolder) {

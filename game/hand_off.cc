@@ -37,7 +37,7 @@ Status WriteHandOff(const std::string& dir, int node, const HandOff& hand_off) {
   DirectoryLock lock;
   Status s = lock.Acquire(dir);
   if (!s.ok()) return s;
-  return CommitFiles(dir, {{HandOffFileName(node), EncodeHandOff(hand_off), ""}});
+  return ReplaceSessionFile(dir, HandOffFileName(node), EncodeHandOff(hand_off));
 }
 
 Status TakeHandOff(const std::string& dir, int node, HandOff* hand_off) {

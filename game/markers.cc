@@ -279,7 +279,7 @@ Status WriteNodeMarker(const std::string& dir, int node, int game_no) {
   DirectoryLock lock;
   Status s = lock.Acquire(dir);
   if (!s.ok()) return s;
-  return CommitFiles(dir, {{NodeMarkerFileName(node), NumberLine(game_no), ""}});
+  return ReplaceSessionFile(dir, NodeMarkerFileName(node), NumberLine(game_no));
 }
 
 Status ReadNodeMarker(const std::string& dir, int node, int* game_no) {

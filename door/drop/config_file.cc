@@ -43,6 +43,7 @@ ConfigFile ParseConfigText(std::string_view text, const EnvLookup& env) {
   ConfigFile config;
   config.lines = SplitLines(text, kMaxConfigBytes);
   config.dropFilePath = SubstituteVariables(ToUpper(Trim(LineOf(config.lines, 1))), env);
+  config.dropFileAsWritten = SubstituteVariables(Trim(LineOf(config.lines, 1)), env);
   config.bbsName = Trim(LineOf(config.lines, 2));
   config.sysopName = Trim(LineOf(config.lines, 3)) + " " + Trim(LineOf(config.lines, 4));
   config.gtuserComPort = AtLeastOne(config.lines, 5);

@@ -32,6 +32,7 @@ EnvLookup EnvOf(Host& host);
 
 struct ConfigFile {
   std::string dropFilePath;        // line 1, upper case, variables substituted
+  std::string dropFileAsWritten;   // line 1 in its own case, variables substituted
   std::string bbsName;             // line 2
   std::string sysopName;           // lines 3 and 4 joined with a blank
   int gtuserComPort = 1;           // line 5

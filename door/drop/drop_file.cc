@@ -401,7 +401,7 @@ DropResult ReadDropFile(ConfigFile& config, const EnvLookup& env, const ClockTim
   int type = DropFileTypeOf(config.dropFilePath);
   s.dropFileType = type;
   if (type == kNoDropFile) return DropResult::Fail(DropFailure::kUnknownDropFile, 0, 0, config.dropFilePath);
-  state->path = ResolvePathNoCase(config.dropFilePath);
+  state->path = ResolvePathSpelledFirst(config.dropFileAsWritten, config.dropFilePath);
 
   DropResult result;
   if (type == kPcboardSys || type == kUsersSys) {

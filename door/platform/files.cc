@@ -163,6 +163,12 @@ std::string ResolvePathNoCase(const std::string& path) {
   return resolved;
 }
 
+std::string ResolvePathSpelledFirst(const std::string& spelled, const std::string& path) {
+  struct stat st;
+  if (!spelled.empty() && stat(spelled.c_str(), &st) == 0) return spelled;
+  return ResolvePathNoCase(path);
+}
+
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -65,6 +65,12 @@ std::string FindNameNoCase(const std::string& directory, const std::string& name
 // as they are.
 std::string ResolvePathNoCase(const std::string& path);
 
+// `spelled` when something exists under exactly that spelling (one look,
+// the way the sysop wrote the path); else `path` resolved by
+// ResolvePathNoCase, which lists every directory on the way whose name's
+// case differs.
+std::string ResolvePathSpelledFirst(const std::string& spelled, const std::string& path);
+
 // The directory part of `path` up to and including its last "/"; empty for
 // a bare file name.
 std::string DirectoryOf(const std::string& path);

@@ -40,6 +40,24 @@ TEST(ResolvePathNoCaseTest, PrefersTheExactNameThenTheFirstInByteOrder) {
   EXPECT_EQ(dir / "DOOR.SYS", ResolvePathNoCase(dir / "dOOR.SYS"));
 }
 
+TEST(ResolvePathSpelledFirstTest, TheSysopsSpellingWhenItIsThereElseAnyCase) {
+  ScratchDir dir;
+  mkdir((dir / "node1").c_str(), 0755);
+  WriteBytes(dir / "node1/door.sys", "lower");
+  WriteBytes(dir / "node1/DOOR.SYS", "upper");
+  struct Case {
+    std::string spelled, upper, found;
+  } cases[] = {
+      {"node1/door.sys", "NODE1/DOOR.SYS", "node1/door.sys"},  // as written, though DOOR.SYS is there too
+      {"Node1/Door.Sys", "NODE1/DOOR.SYS", "node1/DOOR.SYS"},  // not there as written: any case
+      {"", "NODE1/DOOR.SYS", "node1/DOOR.SYS"},
+  };
+  for (const Case& c : cases) {
+    std::string spelled = c.spelled.empty() ? "" : dir / c.spelled;
+    EXPECT_EQ(dir / c.found, ResolvePathSpelledFirst(spelled, dir / c.upper)) << c.spelled;
+  }
+}
+
 TEST(ResolvePathNoCaseTest, RelativeAndEmptyPaths) {
   EXPECT_EQ("", ResolvePathNoCase(""));
   EXPECT_EQ("no-such-file-here.sys", ResolvePathNoCase("no-such-file-here.sys"));
