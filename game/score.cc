@@ -115,6 +115,15 @@ std::string StandingLine(const std::string& empireName, const PlayerScore& score
          Field(score.creditsPerTurn, 4) + Blanks(5) + Field(score.totalWorth, 6);
 }
 
+const std::vector<std::string>& StandingHeadLines() {
+  static const std::vector<std::string> lines = {
+      "Empire's                Turns      Planets     Highest       Credits      Total",
+      "  Name                  Played    Colonized   Technology    Each Turn     Worth",
+      std::string(79, '-'),
+  };
+  return lines;
+}
+
 std::string VictoryLine(const GameHeader& header) {
   int type = header.victoryType;
   const char* label = type >= 1 && type <= 4 ? kVictoryLabels[type] : "";

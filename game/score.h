@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "game/file_format.h"
 #include "game/galaxy.h"
@@ -53,6 +54,9 @@ int Winner(const ScoreTable& table, int victoryType, int victoryTarget);
 // 20 columns, then turns, planets, highest tech, credits and worth; a free
 // slot (empire "None") is "No player yet".
 std::string StandingLine(const std::string& empireName, const PlayerScore& score);
+
+// The score board's column heads over the standing lines, and its rule.
+const std::vector<std::string>& StandingHeadLines();
 
 // "Victory Condition - # of Planets:  10": the header's condition.
 std::string VictoryLine(const GameHeader& header);

@@ -19,8 +19,6 @@
 namespace lobby {
 namespace {
 
-constexpr char kScoreExtension[] = ".scr";
-
 std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
 
 std::string AsOfLine(const door::ClockTime& now) {
@@ -68,7 +66,7 @@ void ShowScore(Lobby& lobby, int gameNo) {
 
 }  // namespace
 
-std::string ScoreFileName(int gameNo) { return game::GameBaseName(gameNo) + kScoreExtension; }
+std::string ScoreFileName(int gameNo) { return game::GameBaseName(gameNo) + game::kScoreExtension; }
 
 std::string ScoreFileText(int gameNo, const game::GameHeader& header, const game::ScoreTable& table, int winner,
                           const door::ClockTime& now) {
@@ -77,10 +75,9 @@ std::string ScoreFileText(int gameNo, const game::GameHeader& header, const game
       Blanks(35) + "Game #: " + game::GameBaseName(gameNo),
       AsOfLine(now),
       " ",
-      "Empire's                Turns      Planets     Highest       Credits      Total",
-      "  Name                  Played    Colonized   Technology    Each Turn     Worth",
-      std::string(79, '-'),
   };
+  const std::vector<std::string>& heads = game::StandingHeadLines();
+  lines.insert(lines.end(), heads.begin(), heads.end());
   for (int p = 1; p <= table.playerCount; ++p) {
     lines.push_back(game::StandingLine(header.empireName[static_cast<size_t>(p)], table.players[static_cast<size_t>(p)]));
     lines.push_back(" ");
