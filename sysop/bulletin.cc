@@ -1,8 +1,10 @@
 #include "sysop/bulletin.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -185,6 +187,11 @@ game::Status WriteBulletin(const std::string& dir, const std::string& out_dir, c
     if (!g.scored || g.facts.entry.status == game::GameEntry::kFinished) continue;
     files.push_back({MapFileName(g.facts.gameNo), GalaxySvg(g.facts.gameNo, *g.game)});
     mapped[static_cast<size_t>(g.facts.gameNo)] = true;
+  }
+  // A nightly event's folder is made the first time (its parent must be
+  // there).
+  if (mkdir(out_dir.c_str(), 0777) != 0 && errno != EEXIST) {
+    return game::Status::FromErrno(errno, out_dir);
   }
   for (const auto& [name, contents] : files) {
     const std::string path = game::JoinPath(out_dir, name);

@@ -50,7 +50,7 @@ std::string GalaxySvg(int game_no, const game::Game& game);
 
 // Reads every game of `dir` and writes the standings and the maps of the
 // games still being played into `out_dir`, each file replaced whole; maps of
-// games no longer played there are removed.
+// games no longer played there are removed. A missing `out_dir` is made.
 game::Status WriteBulletin(const std::string& dir, const std::string& out_dir, const door::ClockTime& now);
 
 }  // namespace sysop

@@ -29,6 +29,12 @@ def sysop(folder, *args, cwd=None):
     return subprocess.run([NDSYSOP, *args], cwd=cwd or folder, capture_output=True, timeout=60)
 
 
+def sysop_run(folder, *args):
+    """(exit code, standard output, standard error) of ndsysop."""
+    run = sysop(folder, *args)
+    return run.returncode, run.stdout, run.stderr
+
+
 def today(days_ago=0):
     return time.strftime("%m-%d-%Y", time.localtime(time.time() - days_ago * 86400))
 
@@ -313,6 +319,84 @@ class PurgeTest(SysopTest):
             for g in range(1, (2 if after == new else 5) + 1):
                 if g != 3 or after == new:
                     fp.game_check(folder.path, g)
+
+
+class BulletinTest(SysopTest):
+    RICH = [gf.planet_record(10 + n, 20, 30, 12, 8, 15, 1, 30) for n in range(10)]
+    POOR = [gf.planet_record(5, 5, 5, 5, -7, 3, 2, 0)]
+
+    def write_bulletin_games(self, folder):
+        """Four games with winners or near ones (the score board's cases);
+        game 3's first empire has a name XML must escape; game 4 is over."""
+        dreadnaughts = {(1, 2): gf.fleet_record(1, 1, 1, sensor=4, move=6, tech=10, ships=(3, 0, 0, 0, 0, 0, 2))}
+        swap = lambda records, owner: [r[:22] + gf.left(owner, 2) + r[24:] for r in records]
+        games = [
+            (1, 250, ("Vega Dominion", "Orion League"), self.RICH + self.POOR, dreadnaughts),
+            (2, 500, ("Vega Dominion", "Orion League"), self.RICH + self.POOR, {}),
+            (3, 100, ("Rock & <Roll> 'Co'", "Orion League"), swap(self.RICH, 2) + swap(self.POOR, 1), {}),
+            (4, 30, ("Vega Dominion", "Orion League"), swap(self.RICH, 2) + swap(self.POOR, 1), {}),
+        ]
+        for n, (vtype, target, empires, planets, fleets) in enumerate(games, 1):
+            header = gf.header_text(2, 100, 3, 100, 6, vtype, target, today(), [(empires[0], 5), (empires[1], 30)])
+            gf.write_game(folder.path, n, header, planets, fleets, 3, 2, 100)
+        gf.write(folder.path, "games.nd", gf.games_text([(1, 2, 2), (1, 2, 2), (1, 2, 2), (2, 2, 2)]))
+        gf.write_callers(folder.path, [("Ann Caller", "Onlooker")])
+
+    def test_standings_and_maps_for_a_nightly_event(self):
+        folder = self.folder()
+        self.write_bulletin_games(folder)
+        parent = tempfile.mkdtemp(prefix="nd-bulletin-")
+        self.addCleanup(shutil.rmtree, parent)
+        out = os.path.join(parent, "bulletins")  # made by the first run
+        self.assertEqual((0, b"", b""), sysop_run(folder.path, "bulletin", out))
+        gf.write(out, "galaxy7.svg", "a game long gone")
+        self.assertEqual((0, b"", b""), sysop_run(folder.path, "bulletin", out))
+        self.assertEqual(["galaxy1.svg", "galaxy2.svg", "galaxy3.svg", "standings.ans", "standings.txt"],
+                         sorted(os.listdir(out)))
+        # Each map is XML: 100 planets coloured by owner, the empires named.
+        svg = "{http://www.w3.org/2000/svg}"
+        for g, first in ((1, "Vega Dominion"), (3, "Rock & <Roll> 'Co'")):
+            root = ET.parse(os.path.join(out, "galaxy%d.svg" % g)).getroot()
+            self.assertEqual(svg + "svg", root.tag)
+            planets = root.find(svg + "g[@id='planets']")
+            self.assertEqual(100, len(planets.findall(svg + "circle")))
+            fills = [c.get("fill") for c in planets.findall(svg + "circle")]
+            self.assertEqual(11, sum(1 for f in fills if f != "#aaaaaa"))
+            legend = [t.text for t in root.find(svg + "g[@id='legend']").findall(svg + "text")]
+            self.assertEqual(["unclaimed", first, "Orion League"], legend)
+        # The screen: CP437, at most 80 columns a line.
+        with open(os.path.join(out, "standings.ans"), "rb") as f:
+            screen = f.read().decode("cp437")
+        for line in re.sub("\x1b\\[[0-9;]*[A-Za-z]", "", screen).split("\r\n"):
+            self.assertLessEqual(len(line), 80, line)
+        self.assertIn("\u2500" * 79, screen)
+
+        # The standings are the score board's, as a caller sees it.
+        with open(os.path.join(out, "standings.txt"), "rb") as f:
+            text = f.read().decode("cp437")
+        blocks = re.split(r"\r\n(?=Game \d+: )", text)[1:]
+        self.assertEqual(4, len(blocks))
+        c = self.lobby(folder)
+        for g, block in enumerate(blocks, 1):
+            with self.subTest(game=g):
+                lines = block.split("\r\n")
+                rule = lines.index("-" * 79)
+                victory = next(i for i, l in enumerate(lines) if l.startswith("Victory Condition - "))
+                players = lines[rule + 1:victory]
+                self.assertEqual(2, len(players), block)
+                c.type("5")
+                c.wait_text("Enter game # to view score of: (1 - 4)")
+                c.type("%d\r" % g)
+                c.wait_text("Press (ENTER) to Continue")
+                for line in players + [lines[victory]]:
+                    self.assertIsNotNone(c.find(line.rstrip()), line + "\n" + c.dump())
+                won = [l for l in lines if l.startswith("Won by:")]
+                self.assertEqual(bool(won), c.find("Won by:") is not None, c.dump())
+                for line in won:
+                    self.assertIsNotNone(c.find(line), c.dump())
+                c.type("\r")
+                c.wait_text("Selection:")
+                c.settle(0.2)
 
 
 def run_days(date):
