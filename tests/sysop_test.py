@@ -287,6 +287,26 @@ class PurgeTest(SysopTest):
         self.assertEqual(["removed game 1: finished", "game 2 is now game 1", "game 3 is now game 2"],
                          run.stdout.decode().splitlines())
 
+    def test_a_caller_in_the_lobby_during_a_purge_never_plays_a_game_by_its_old_number(self):
+        folder = self.folder()
+        self.write_games(folder.path, FIVE, FIVE_CALLERS)
+        c = self.lobby(folder, "Bob Second", node=2)
+        self.assertEqual("Games you are involved in: 1, 2, 3", c.row(5).strip())
+        run = sysop(folder.path, "purge", "--idle", "30")
+        self.assertIn("game 5 is now game 2", run.stdout.decode())
+        header = folder.read("2.gax")
+        # Bob picks game 2 as his screen still shows it: it is now the game
+        # waiting for players, whose slot 2 is free. The lobby shows the games
+        # anew instead of playing it.
+        c.type("2")
+        c.wait_text("Enter game # to play:")
+        c.type("2\r")
+        c.wait_for(lambda: c.row(5).strip() == "Games you are involved in: 1", timeout=8, what="the status anew")
+        c.wait_text("Selection:")
+        self.assertIsNone(c.find("Colonization Report"), c.dump())
+        self.assertFalse(folder.exists("2.loc"))
+        self.assertEqual(header, folder.read("2.gax"))
+
     def test_a_kill_at_any_moment_leaves_the_old_folder_or_the_new(self):
         source = self.folder()
         self.write_games(source.path, FIVE, FIVE_CALLERS)
