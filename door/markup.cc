@@ -134,6 +134,4 @@ MarkedText RenderMarkup(std::string_view text, int foreground, int background, b
   return out;
 }
 
-std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
-
 }  // namespace door

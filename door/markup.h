@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/platform/text.h"
+
 namespace door {
 
 // The two pieces of the ANSI colour for a PC foreground (0-15; anything
@@ -46,9 +48,6 @@ struct MarkedText {
 // spans alone (a key being echoed is never markup).
 MarkedText RenderMarkup(std::string_view text, int foreground, int background, bool blink, bool markup,
                         bool echo_busy, bool colour_allowed);
-
-// `count` blanks, the filler of every screen's columns and wipes.
-std::string Blanks(int count);
 
 }  // namespace door
 

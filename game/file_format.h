@@ -61,6 +61,7 @@
 // status (0 needs players, 1 full, 2 finished), joinedCount, spare (2),
 // playerCount. Rewritten through "temp.nd".
 //
+// Score board, base + ".scr": the text last shown, CR LF lines.
 // Game lock, base + ".loc": lines game number, node number.
 // Node marker, node + ".nod": line game number.
 // Opening-screen counter, "open.fil": line 1 or 2.
@@ -93,6 +94,7 @@ inline constexpr char kHeaderExtension[] = ".gax";
 inline constexpr char kPlanetExtension[] = ".PLT";
 inline constexpr char kFleetExtension[] = ".FLT";
 inline constexpr char kKnowledgeExtension[] = ".VIS";
+inline constexpr char kScoreExtension[] = ".scr";  // the last score board shown
 inline constexpr char kGameLockExtension[] = ".loc";
 inline constexpr char kNodeMarkerExtension[] = ".nod";
 inline constexpr char kShipTableFile[] = "gal2.dat";

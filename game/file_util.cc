@@ -206,6 +206,11 @@ void DirectoryLock::Release() {
 }
 
 Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& updates) {
+  return CommitChanges(dir, updates, {});
+}
+
+Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& updates,
+                     const std::vector<std::string>& removals) {
   struct Step {
     std::string temp;
     std::string target;
@@ -222,12 +227,19 @@ Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& update
     }
     steps.push_back({std::move(temp), std::move(target)});
   }
-  if (steps.size() == 1) {
+  std::vector<std::string> doomed;
+  for (const std::string& name : removals) {
+    std::string actual;
+    if (FindFile(dir, name, &actual)) doomed.push_back(std::move(actual));
+  }
+  if (steps.size() == 1 && doomed.empty()) {
     Status s = Rename(dir, steps[0].temp, steps[0].target);
     return s.ok() ? SyncDirectory(dir) : s;
   }
+  if (steps.empty() && doomed.empty()) return Status::Ok();
   std::string journal;
   for (const Step& step : steps) journal += step.temp + "\r\n" + step.target + "\r\n";
+  for (const std::string& name : doomed) journal += "\r\n" + name + "\r\n";
   const std::string journal_temp = std::string(kJournalFileName) + ".new";
   Status s = WriteFlushed(dir, journal_temp, journal);
   if (s.ok()) s = Rename(dir, journal_temp, kJournalFileName);
@@ -250,7 +262,13 @@ Status RecoverInterruptedCommit(const std::string& dir) {
   LineReader reader(journal, kJournalFileName);
   std::string_view temp, target;
   while (reader.NextLine(&temp) && reader.NextLine(&target)) {
-    if (temp.empty() || target.empty()) continue;
+    if (target.empty()) continue;
+    if (temp.empty()) {  // a deletion
+      if (unlink(JoinPath(dir, target).c_str()) != 0 && errno != ENOENT) {
+        return Status::FromErrno(errno, std::string(target));
+      }
+      continue;
+    }
     std::string from = JoinPath(dir, temp);
     if (rename(from.c_str(), JoinPath(dir, target).c_str()) != 0 && errno != ENOENT) {
       return Status::FromErrno(errno, std::string(target));

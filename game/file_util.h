@@ -17,7 +17,9 @@
 // disk. One file is then renamed over its target. Several files are first
 // named in a journal, "nd.jnl" (written as "nd.jnl.new", flushed, renamed:
 // this rename is the moment of commit), then renamed one by one, and the
-// journal is deleted. Whoever takes the directory lock next finds a journal
+// journal is deleted. A commit may also delete files: the journal names
+// each with an empty temporary name, and the deletions are done after the
+// moment of commit like the renames (deleting a file already gone is done). Whoever takes the directory lock next finds a journal
 // left by a killed program and completes its renames; temporary files without
 // a journal are the remains of a commit that never happened and are ignored
 // (the next commit of that file overwrites them).
@@ -112,6 +114,13 @@ struct FileUpdate {
 // commit protocol above). A target that exists in another case keeps its
 // spelling. REQUIRES: this process holds the DirectoryLock of `dir`.
 Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& updates);
+
+// As CommitFiles, and deletes the files named in `removals` (found without
+// regard to case; a missing one is fine) in the same all-or-none step. No
+// name may be both updated and removed. REQUIRES: this process holds the
+// DirectoryLock of `dir`.
+Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& updates,
+                     const std::vector<std::string>& removals);
 
 // Completes a commit cut off after its moment of commit. Acquire calls it.
 // REQUIRES: this process holds the DirectoryLock of `dir`.

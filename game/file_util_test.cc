@@ -97,5 +97,38 @@ TEST(FileUtilTest, CommitWithoutJournalNeverHappened) {
   EXPECT_FALSE(dir.Has("nd.jnl"));
 }
 
+TEST(FileUtilTest, CommitDeletesFilesWithItsReplacements) {
+  testing::ScratchDir dir;
+  dir.Write("1.gax", "game one");
+  dir.Write("2.GAX", "game two");
+  dir.Write("2.scr", "score two");
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  // Game 2 becomes game 1; "3.scr" is not there, which is fine.
+  ASSERT_TRUE(CommitChanges(dir.path(), {{"1.gax", "game two", ""}}, {"2.gax", "2.scr", "3.scr"}).ok());
+  EXPECT_EQ((std::set<std::string>{"1.gax"}), dir.Names());
+  EXPECT_EQ("game two", dir.Read("1.gax"));
+  // Deletions alone.
+  ASSERT_TRUE(CommitChanges(dir.path(), {}, {"1.GAX"}).ok());
+  EXPECT_EQ((std::set<std::string>{}), dir.Names());
+}
+
+// A journal with deletions (an empty temporary name), cut off after some of
+// its steps: the next lock holder does the rest, and doing a step twice
+// changes nothing.
+TEST(FileUtilTest, InterruptedDeletionsAreCompletedByTheNextLockHolder) {
+  testing::ScratchDir dir;
+  dir.Write("1.gax", "new one");  // renamed already
+  dir.Write("3.gax", "old three");
+  dir.Write("games.nd", "old games");
+  dir.Write("temp.nd", "new games");
+  dir.Write("nd.jnl", "1.gax.new\r\n1.gax\r\ntemp.nd\r\ngames.nd\r\n\r\n2.gax\r\n\r\n3.gax\r\n");
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  EXPECT_EQ((std::set<std::string>{"1.gax", "games.nd"}), dir.Names());
+  EXPECT_EQ("new one", dir.Read("1.gax"));
+  EXPECT_EQ("new games", dir.Read("games.nd"));
+}
+
 }  // namespace
 }  // namespace game

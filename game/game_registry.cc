@@ -35,13 +35,6 @@ Status CheckCaller(int record_no) {
   return Status::Ok();
 }
 
-Status LoadGamesLocked(const std::string& dir, GamesTable* table) {
-  std::string contents;
-  Status s = ReadWholeFile(dir, kGamesFile, &contents);
-  if (!s.ok()) return s;
-  return DecodeGames(contents, table);
-}
-
 Status AppendGamesFile(const GamesTable& table, std::vector<FileUpdate>* updates) {
   Status s = CheckCount(table.gameCount);
   if (s.ok()) updates->push_back({kGamesFile, EncodeGames(table), kGamesTempFile});
@@ -83,6 +76,13 @@ Status TakeForJoin(const std::string& dir, int game_no, int node, bool* in_use, 
 }
 
 }  // namespace
+
+Status LoadGamesLocked(const std::string& dir, GamesTable* table) {
+  std::string contents;
+  Status s = ReadWholeFile(dir, kGamesFile, &contents);
+  if (!s.ok()) return s;
+  return DecodeGames(contents, table);
+}
 
 std::string EncodeGames(const GamesTable& table) {
   std::string s;

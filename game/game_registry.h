@@ -106,6 +106,9 @@ Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int n
 // number outside 1..gameCount is 63.
 Status MarkGameFinished(const std::string& dir, int game_no);
 
+// ---- For the sysop's tools. REQUIRES: the DirectoryLock of `dir` is held.
+Status LoadGamesLocked(const std::string& dir, GamesTable* table);
+
 }  // namespace game
 
 #endif  // NOVADRIFT_GAME_GAME_REGISTRY_H_

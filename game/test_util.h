@@ -15,8 +15,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/galaxy.h"
+#include "game/score.h"
 
 namespace game::testing {
 
@@ -149,6 +151,43 @@ inline std::unique_ptr<Game> MakeGame(int players, int fleets, int planets, int 
 inline bool StoredEqual(const Game& a, const Game& b) {
   return a.header == b.header && a.planets == b.planets && a.fleets == b.fleets &&
          a.knowledge == b.knowledge;
+}
+
+// A game whose player slots are all free, with no planet owned and no fleet.
+inline std::unique_ptr<Game> EmptyGame(int players, int victoryType, int victoryTarget) {
+  auto g = std::make_unique<Game>();
+  GameHeader& h = g->header;
+  h.playerCount = players;
+  h.galaxySize = 20;
+  h.fleetsPerPlayer = 3;
+  h.planetCount = 100;
+  h.gameDay = 4;
+  h.victoryType = victoryType;
+  h.victoryTarget = victoryTarget;
+  h.lastPlayed = "03-06-1994";
+  for (int p = 1; p <= players; ++p) h.empireName[p] = "None";
+  return g;
+}
+
+inline PlanetRecord Owned(int owner, int tech, int resources, int defenses, int bank) {
+  PlanetRecord planet;
+  planet.owner = owner;
+  planet.tech = tech;
+  planet.resources = resources;
+  planet.defenses = defenses;
+  planet.bank = bank;
+  return planet;
+}
+
+inline PlayerScore Score(int turns, int planets, int tech, int credits, int worth) {
+  return PlayerScore{turns, planets, tech, credits, worth};
+}
+
+inline ScoreTable Table(const std::vector<PlayerScore>& players) {
+  ScoreTable t;
+  t.playerCount = static_cast<int>(players.size());
+  for (size_t p = 0; p < players.size(); ++p) t.players[p + 1] = players[p];
+  return t;
 }
 
 }  // namespace game::testing

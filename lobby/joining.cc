@@ -53,6 +53,19 @@ Next PlayYourTurn(Lobby& lobby) {
       Tell(InUseMessage(attempt.holderNode), kMessageRow);
       continue;
     }
+    // The numbers on the status screen may be stale: the sysop's purge
+    // renumbers games and rewrites the callers' slots. With the game held,
+    // the caller's record read afresh must still say what the screen said;
+    // otherwise the game goes back and the status screen is shown anew.
+    game::CallerRecord fresh;
+    Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &fresh), kPlacePlay);
+    if (fresh.slotGame != lobby.caller.slotGame || fresh.slotPlayer != lobby.caller.slotPlayer) {
+      Check(game::ReleaseGameLock(lobby.dir, n), kPlacePlay);
+      lobby.caller = fresh;
+      Check(game::LoadGames(lobby.dir, &lobby.games), kPlacePlay);
+      lobby.firstOpenGame = 0;
+      return Next::kStatusFromMemory;
+    }
     return HandOff(lobby, n, lobby.caller.slotPlayer[k]);
   }
 }

@@ -17,51 +17,16 @@
 
 namespace lobby {
 
-void PrintTo(const PlayerScore& s, std::ostream* os) {
-  *os << "{turns " << s.turnsPlayed << ", planets " << s.planetsColonized << ", tech " << s.highestTech
-      << ", credits " << s.creditsPerTurn << ", worth " << s.totalWorth << "}";
-}
-
 namespace {
 
+using game::PlayerScore;
+using game::ScoreTable;
 using game::testing::ScratchDir;
 
-// A game whose player slots are all free, with no planet owned and no fleet.
-std::unique_ptr<game::Game> EmptyGame(int players, int victoryType, int victoryTarget) {
-  auto g = std::make_unique<game::Game>();
-  game::GameHeader& h = g->header;
-  h.playerCount = players;
-  h.galaxySize = 20;
-  h.fleetsPerPlayer = 3;
-  h.planetCount = 100;
-  h.gameDay = 4;
-  h.victoryType = victoryType;
-  h.victoryTarget = victoryTarget;
-  h.lastPlayed = "03-06-1994";
-  for (int p = 1; p <= players; ++p) h.empireName[p] = "None";
-  return g;
-}
-
-game::PlanetRecord Owned(int owner, int tech, int resources, int defenses, int bank) {
-  game::PlanetRecord planet;
-  planet.owner = owner;
-  planet.tech = tech;
-  planet.resources = resources;
-  planet.defenses = defenses;
-  planet.bank = bank;
-  return planet;
-}
-
-PlayerScore Score(int turns, int planets, int tech, int credits, int worth) {
-  return PlayerScore{turns, planets, tech, credits, worth};
-}
-
-ScoreTable Table(const std::vector<PlayerScore>& players) {
-  ScoreTable t;
-  t.playerCount = static_cast<int>(players.size());
-  for (size_t p = 0; p < players.size(); ++p) t.players[p + 1] = players[p];
-  return t;
-}
+using game::testing::EmptyGame;
+using game::testing::Owned;
+using game::testing::Score;
+using game::testing::Table;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -72,95 +37,6 @@ std::vector<std::string> Lines(const std::string& text) {
     at = end + 2;
   }
   return lines;
-}
-
-// ---- Figures ----------------------------------------------------------------
-
-TEST(ScoreTableTest, APlanetCountsForItsOwner) {
-  auto g = EmptyGame(2, 1, 500);
-  g->header.turnsPlayed[1] = 6;
-  g->header.turnsPlayed[2] = 5;
-  g->planets[7] = Owned(2, 12, 15, 8, 30);
-  g->planets[8] = Owned(0, 40, 20, 30, 90);  // nobody's
-  ScoreTable t = ScoreGame(*g);
-  ASSERT_EQ(2, t.playerCount);
-  EXPECT_EQ(Score(6, 0, 0, 0, 0), t.players[1]);
-  EXPECT_EQ(Score(5, 1, 12, 15, 29), t.players[2]);
-}
-
-TEST(ScoreTableTest, NegativeDefensesAddToTheCredits) {
-  auto g = EmptyGame(2, 1, 500);
-  g->planets[1] = Owned(1, 3, 10, -7, 0);
-  // Worth 10 - 3.5 + 0, rounded down.
-  EXPECT_EQ(Score(0, 1, 3, 17, 6), ScoreGame(*g).players[1]);
-}
-
-TEST(ScoreTableTest, WorthIsRoundedDownPlanetByPlanet) {
-  auto g = EmptyGame(2, 1, 500);
-  g->planets[1] = Owned(1, 5, 1, 0, 1);
-  g->planets[50] = Owned(1, 12, 1, 0, 1);
-  g->planets[100] = Owned(1, 7, 1, 0, 1);
-  g->planets[101] = Owned(1, 80, 9, 0, 1);  // past planetCount: not in the game
-  // 10.5, 20.5, 30.5 are each cut to a whole number: 30, not 31.
-  EXPECT_EQ(Score(0, 3, 12, 3, 30), ScoreGame(*g).players[1]);
-}
-
-TEST(ScoreTableTest, AFleetOfExplorersAndDreadnaughts) {
-  auto g = EmptyGame(2, 1, 500);
-  game::FleetRecord& fleet = g->fleets[2][1];
-  fleet.sensor = 4;
-  fleet.ships[0] = 3;
-  fleet.ships[6] = 2;
-  EXPECT_EQ(27, ScoreGame(*g).players[2].totalWorth);
-  EXPECT_EQ(0, ScoreGame(*g).players[1].totalWorth);
-}
-
-TEST(ScoreTableTest, FleetsAreRoundedDownBeforeTheirWholeShipsAdd) {
-  auto g = EmptyGame(2, 1, 500);
-  game::FleetRecord& first = g->fleets[1][2];
-  first.sensor = 1;
-  first.ships = {3, 50, 2, 3, 1, 0, 2};  // 50 of type 1 count nothing
-  first.move = 9;
-  first.destination = 5;
-  first.tech = 30;
-  game::FleetRecord& second = g->fleets[1][3];
-  second.sensor = 1;
-  // ⌊6 + 1.5 + 15⌋ + 3 + 2 + 5 = 32, then ⌊32 + 1.5⌋ = 33.
-  EXPECT_EQ(33, ScoreGame(*g).players[1].totalWorth);
-
-  g->fleets[1][1].ships[0] = 40;  // an empty slot (sensor 0)
-  g->fleets[1][4].sensor = 5;     // past fleetsPerPlayer
-  g->fleets[1][4].ships[0] = 40;
-  EXPECT_EQ(33, ScoreGame(*g).players[1].totalWorth);
-}
-
-// ---- Victory ----------------------------------------------------------------
-
-TEST(ScoreVictoryTest, TheFourRules) {
-  struct Case {
-    const char* what;
-    int type;
-    int target;
-    std::vector<PlayerScore> players;
-    int winner;
-  };
-  const Case cases[] = {
-      {"credits equal to the target", 3, 100, {Score(9, 4, 9, 100, 80)}, 0},
-      {"credits above the target", 3, 100, {Score(9, 4, 9, 101, 80)}, 1},
-      {"planets equal to the target", 2, 5, {Score(9, 4, 9, 20, 80), Score(9, 5, 9, 20, 80)}, 2},
-      {"points below the target", 1, 500, {Score(9, 4, 9, 20, 499)}, 0},
-      {"points at the target", 1, 500, {Score(9, 4, 9, 20, 499), Score(9, 4, 9, 20, 500)}, 2},
-      {"a tie goes to the lower slot", 1, 100,
-       {Score(9, 4, 9, 20, 150), Score(9, 4, 9, 20, 200), Score(9, 4, 9, 20, 200)}, 2},
-      {"a higher later slot wins", 2, 3, {Score(9, 4, 9, 20, 80), Score(9, 6, 9, 20, 80)}, 2},
-      {"nobody has played 30 turns", 4, 30, {Score(29, 4, 9, 50, 80), Score(29, 4, 9, 9, 80)}, 0},
-      {"30 turns played: most credits wins", 4, 30, {Score(30, 4, 9, 5, 80), Score(12, 4, 9, 9, 80)}, 2},
-      {"30 turns played, no credits", 4, 30, {Score(30, 4, 9, 0, 80), Score(12, 4, 9, 0, 80)}, 0},
-      {"no such victory type", 0, 0, {Score(30, 4, 9, 50, 80)}, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.winner, Winner(Table(c.players), c.type, c.target)) << c.what;
-  }
 }
 
 // ---- The score file ---------------------------------------------------------

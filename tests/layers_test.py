@@ -24,10 +24,11 @@ LAYERS = {
     "game": {"door/platform", "game"},
     "lobby": {"door/platform", "door/drop", "door/console", "door", "game", "lobby"},
     "turn": {"door/platform", "door/drop", "door/console", "door", "game", "turn"},
+    "sysop": {"door/platform", "door/drop", "game", "sysop"},
 }
 
 # The folders whose modules are checked for include loops.
-LOOP_FREE = ("door/", "game/", "lobby/", "turn/")
+LOOP_FREE = ("door/", "game/", "lobby/", "turn/", "sysop/")
 
 # The one file that may read the system's time or its entropy.
 CLOCK_SEAM = "door/platform/clock.cc"
@@ -47,7 +48,7 @@ def layer_of(path):
 
 def production_files():
     """(path, text) of every source file a program is built from."""
-    for top in ("door", "game", "lobby", "turn"):
+    for top in ("door", "game", "lobby", "turn", "sysop"):
         for folder, dirs, names in os.walk(os.path.join(ROOT, top)):
             dirs[:] = [d for d in dirs if d not in ("testing", "fuzz", "testdata")]
             for name in names:

@@ -1,0 +1,165 @@
+#include "game/score.h"
+
+#include <cmath>
+
+#include "door/platform/text.h"
+#include "game/file_util.h"
+#include "game/galaxy_codec.h"
+#include "game/galaxy_files.h"
+#include "game/text_number.h"
+
+namespace game {
+namespace {
+
+using door::Blanks;
+
+constexpr int kNameColumns = 20;
+
+// Labels of the victory condition line, by victory type.
+constexpr const char* kVictoryLabels[] = {"", "Victory Points: ", "# of Planets: ", "Credits per Day:",
+                                          "Number of Turns:"};
+
+void AddPlanet(const PlanetRecord& planet, PlayerScore* score) {
+  score->planetsColonized += 1;
+  if (planet.tech >= score->highestTech) score->highestTech = planet.tech;
+  score->creditsPerTurn += planet.resources;
+  if (planet.defenses < 0) score->creditsPerTurn -= planet.defenses;
+  score->totalWorth = static_cast<int>(std::floor(score->totalWorth + 10 + planet.defenses / 2.0 + planet.bank / 2.0));
+}
+
+// Ships of type 1, and where the fleet is going or how fast, are worth
+// nothing.
+void AddFleet(const FleetRecord& fleet, PlayerScore* score) {
+  const std::array<int, kShipTypes>& ships = fleet.ships;
+  double worth = score->totalWorth + 2.0 * ships[0] + 1.5 * fleet.sensor + 7.5 * ships[6] + 2.5 * ships[5];
+  score->totalWorth = static_cast<int>(std::floor(worth)) + ships[3] + ships[2] + 5 * ships[4];
+}
+
+// The value the victory type compares, and whether it makes the player a
+// candidate against `target`.
+bool Candidate(const PlayerScore& score, int victoryType, int target, int* value) {
+  switch (victoryType) {
+    case 1:
+      *value = score.totalWorth;
+      return *value >= target;
+    case 2:
+      *value = score.planetsColonized;
+      return *value >= target;
+    case 3:
+      *value = score.creditsPerTurn;
+      return *value > target;
+    default:
+      return false;
+  }
+}
+
+bool AnyoneHasPlayed(const ScoreTable& table, int turns) {
+  for (int p = 1; p <= table.playerCount; ++p) {
+    if (table.players[p].turnsPlayed >= turns) return true;
+  }
+  return false;
+}
+
+// A number right-aligned in `width` characters with its sign position; a
+// longer one loses its leftmost characters.
+std::string Field(int value, int width) {
+  std::string text = NumberText(value);
+  if (static_cast<int>(text.size()) >= width) return text.substr(text.size() - static_cast<size_t>(width));
+  return Blanks(width - static_cast<int>(text.size())) + text;
+}
+
+}  // namespace
+
+ScoreTable ScoreGame(const Game& game) {
+  const GameHeader& h = game.header;
+  ScoreTable table;
+  table.playerCount = h.playerCount;
+  for (int p = 1; p <= h.playerCount; ++p) {
+    table.players[p].turnsPlayed = h.turnsPlayed[p];
+  }
+  for (int n = 1; n <= h.planetCount; ++n) {
+    const PlanetRecord& planet = game.planets[n];
+    if (planet.owner < 1 || planet.owner > h.playerCount) continue;
+    AddPlanet(planet, &table.players[planet.owner]);
+  }
+  for (int p = 1; p <= h.playerCount; ++p) {
+    for (int f = 1; f <= h.fleetsPerPlayer; ++f) {
+      const FleetRecord& fleet = game.fleets[p][f];
+      if (fleet.sensor != 0) AddFleet(fleet, &table.players[p]);
+    }
+  }
+  return table;
+}
+
+int Winner(const ScoreTable& table, int victoryType, int victoryTarget) {
+  if (victoryType == 4) {
+    if (!AnyoneHasPlayed(table, victoryTarget)) return 0;
+    victoryType = 3;
+    victoryTarget = 0;
+  }
+  int winner = 0;
+  int best = 0;
+  for (int p = 1; p <= table.playerCount; ++p) {
+    int value = 0;
+    if (Candidate(table.players[p], victoryType, victoryTarget, &value) && value > best) {
+      winner = p;
+      best = value;
+    }
+  }
+  return winner;
+}
+
+std::string StandingLine(const std::string& empireName, const PlayerScore& score) {
+  if (empireName.starts_with(kFreeName)) return "No player yet";
+  return TextField(empireName, kNameColumns) + "   " + Field(score.turnsPlayed, 4) + Blanks(9) +
+         Field(score.planetsColonized, 4) + Blanks(9) + Field(score.highestTech, 4) + Blanks(9) +
+         Field(score.creditsPerTurn, 4) + Blanks(5) + Field(score.totalWorth, 6);
+}
+
+const std::vector<std::string>& StandingHeadLines() {
+  static const std::vector<std::string> lines = {
+      "Empire's                Turns      Planets     Highest       Credits      Total",
+      "  Name                  Played    Colonized   Technology    Each Turn     Worth",
+      std::string(79, '-'),
+  };
+  return lines;
+}
+
+std::string VictoryLine(const GameHeader& header) {
+  int type = header.victoryType;
+  const char* label = type >= 1 && type <= 4 ? kVictoryLabels[type] : "";
+  return "Victory Condition - " + std::string(label) + NumberText(header.victoryTarget);
+}
+
+Status ReadScoredGameLocked(const std::string& dir, int gameNo, Game* game) {
+  GameHeader& h = game->header;
+  Status s = ReadHeaderLocked(dir, gameNo, &h);
+  if (!s.ok()) return s;
+  if (h.fleetsPerPlayer > kMaxFleets || h.planetCount > kMaxPlanets) {
+    return Status::Error(ErrorCode::kBadRecordNumber, HeaderFileName(gameNo) + ": game size");
+  }
+  std::string planets, fleets;
+  s = ReadWholeFile(dir, PlanetFileName(gameNo), &planets);
+  if (s.ok()) s = ReadWholeFile(dir, FleetFileName(gameNo), &fleets);
+  if (!s.ok()) return s;
+  for (int n = 1; n <= h.planetCount; ++n) {
+    game->planets[n] = DecodePlanet(RecordAt(planets, n, kPlanetRecordSize));
+  }
+  for (int p = 1; p <= h.playerCount; ++p) {
+    for (int f = 1; f <= h.fleetsPerPlayer; ++f) {
+      int record = FleetRecordNumber(p, f, h.fleetsPerPlayer);
+      game->fleets[p][f] =
+          DecodeFleet(RecordAt(fleets, record, kFleetRecordSize));
+    }
+  }
+  return Status::Ok();
+}
+
+Status ReadScoredGame(const std::string& dir, int gameNo, Game* game) {
+  DirectoryLock lock;
+  Status s = lock.Acquire(dir);
+  if (!s.ok()) return s;
+  return ReadScoredGameLocked(dir, gameNo, game);
+}
+
+}  // namespace game

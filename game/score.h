@@ -1,0 +1,74 @@
+// A game's standings: every player's figures, the victory condition judged
+// on them, and a player's row as the score board prints it. The one place
+// where a game is judged: the lobby's score board and the sysop's bulletin
+// both take their figures from here.
+#ifndef NOVADRIFT_GAME_SCORE_H_
+#define NOVADRIFT_GAME_SCORE_H_
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/file_format.h"
+#include "game/galaxy.h"
+#include "game/numbered.h"
+#include "game/status.h"
+
+namespace game {
+
+// One player's figures, all starting at 0 for every score built.
+struct PlayerScore {
+  int turnsPlayed = 0;       // from the header
+  int planetsColonized = 0;  // planets the player owns
+  int highestTech = 0;       // highest tech among them (0 when none is higher)
+  // Resources of the player's planets; a planet with negative defenses adds
+  // their size on top (defenses -7 add 7).
+  int creditsPerTurn = 0;
+  // Planets and fleets, each step rounded down; the victory points of
+  // victory type 1.
+  int totalWorth = 0;
+
+  bool operator==(const PlayerScore&) const = default;
+};
+
+struct ScoreTable {
+  int playerCount = 0;
+  Numbered<PlayerScore, kMaxPlayers> players{};  // slots 1..playerCount
+};
+
+// The figures of every player slot of `game`. Only its header, planets
+// 1..planetCount and fleets 1..fleetsPerPlayer of each player count; a
+// planet owned by a slot beyond playerCount and an empty fleet slot (sensor
+// 0) add nothing. REQUIRES: the header's counts fit the tables (4 players,
+// 19 fleets, 900 planets), as they do for every game read from its files.
+ScoreTable ScoreGame(const Game& game);
+
+// The player slot that has met the victory condition (`victoryType` 1..4
+// with target `victoryTarget`), 0 = nobody. Among equal values the lowest
+// slot wins.
+//   1 totalWorth >= target        2 planetsColonized >= target
+//   3 creditsPerTurn > target     4 once anyone has played `target` turns,
+//                                   the highest positive creditsPerTurn
+int Winner(const ScoreTable& table, int victoryType, int victoryTarget);
+
+// A player's row under the score board's column heads: the empire name in
+// 20 columns, then turns, planets, highest tech, credits and worth; a free
+// slot (empire "None") is "No player yet".
+std::string StandingLine(const std::string& empireName, const PlayerScore& score);
+
+// The score board's column heads over the standing lines, and its rule.
+const std::vector<std::string>& StandingHeadLines();
+
+// "Victory Condition - # of Planets:  10": the header's condition.
+std::string VictoryLine(const GameHeader& header);
+
+// The header, planet and fleet files of game `gameNo` into *game, which must
+// be fresh: what a score is built from. A missing file is 53; a header
+// whose counts exceed the tables is 63.
+Status ReadScoredGame(const std::string& dir, int gameNo, Game* game);
+// As above. REQUIRES: the DirectoryLock of `dir` is held.
+Status ReadScoredGameLocked(const std::string& dir, int gameNo, Game* game);
+
+}  // namespace game
+
+#endif  // NOVADRIFT_GAME_SCORE_H_

@@ -1,0 +1,158 @@
+#include "sysop/commands.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "game/file_format.h"
+#include "game/file_util.h"
+#include "sysop/bulletin.h"
+#include "sysop/folder.h"
+#include "sysop/forget.h"
+#include "sysop/listing.h"
+#include "sysop/purge.h"
+
+namespace sysop {
+namespace {
+
+int Usage(CommandContext& context, const std::string& problem) {
+  *context.err << "ndsysop: " << problem << "\n" << UsageText();
+  return kExitUsage;
+}
+
+int Failed(CommandContext& context, const std::string& problem) {
+  *context.err << "ndsysop: " << problem << "\n";
+  return kExitRefused;
+}
+
+int FolderError(CommandContext& context, const game::Status& s) {
+  return Failed(context, "game folder " + context.dir + ": " + s.ToString());
+}
+
+bool ParseCount(const std::string& text, int* value) {
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, *value);
+  return error == std::errc() && at == end && *value >= 0;
+}
+
+// Reads the folder under its lock, for the listings.
+game::Status ReadFolder(const std::string& dir, FolderFacts* facts) {
+  game::DirectoryLock lock;
+  game::Status s = lock.Acquire(dir);
+  if (s.ok()) s = ReadFolderLocked(dir, facts);
+  return s;
+}
+
+int RunGames(const std::vector<std::string>& args, CommandContext& context) {
+  if (!args.empty()) return Usage(context, "games takes no arguments");
+  FolderFacts facts;
+  game::Status s = ReadFolder(context.dir, &facts);
+  if (!s.ok()) return FolderError(context, s);
+  *context.out << GamesListing(facts.games);
+  return kExitOk;
+}
+
+int RunPurge(const std::vector<std::string>& args, CommandContext& context) {
+  PurgeRule rule;
+  bool dry_run = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--dry-run") {
+      dry_run = true;
+    } else if (args[i] == "--idle" && i + 1 < args.size() && ParseCount(args[i + 1], &rule.idleDays)) {
+      ++i;
+    } else if (args[i].starts_with("--idle=") && ParseCount(args[i].substr(7), &rule.idleDays)) {
+    } else {
+      return Usage(context, "purge: unexpected \"" + args[i] + "\"");
+    }
+  }
+  std::vector<std::string> lines;
+  game::Status s = Purge(context.dir, rule, context.clock->Now(), dry_run, &lines);
+  if (!s.ok()) return FolderError(context, s);
+  for (const std::string& line : lines) *context.out << line << "\n";
+  return kExitOk;
+}
+
+int RunCallers(const std::vector<std::string>& args, CommandContext& context) {
+  if (!args.empty()) return Usage(context, "callers takes no arguments");
+  FolderFacts facts;
+  game::Status s = ReadFolder(context.dir, &facts);
+  if (!s.ok()) return FolderError(context, s);
+  *context.out << CallersListing(facts.callers);
+  return kExitOk;
+}
+
+int RunForget(const std::vector<std::string>& args, CommandContext& context) {
+  if (args.empty()) return Usage(context, "forget needs the caller's name");
+  // A name of several words may come unquoted.
+  std::string name;
+  for (const std::string& word : args) name += (name.empty() ? "" : " ") + word;
+  Forgetting result;
+  game::Status s = ForgetCaller(context.dir, name, &result);
+  if (!s.ok()) return FolderError(context, s);
+  if (!result.forgotten) return Failed(context, "not forgotten: " + result.refusal);
+  *context.out << "forgot " << name << " (record " << result.recordNo << " is free)\n";
+  return kExitOk;
+}
+
+int RunBulletin(const std::vector<std::string>& args, CommandContext& context) {
+  if (args.size() != 1) return Usage(context, "bulletin needs the folder to write to");
+  game::Status s = WriteBulletin(context.dir, args[0], context.clock->Now());
+  if (!s.ok()) return Failed(context, "bulletin: " + s.ToString());
+  return kExitOk;
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"games", "", "every game: players, day, turns, last played, status, size", RunGames},
+      {"purge", "[--idle DAYS] [--dry-run]",
+       "remove finished games (and games nobody played for more than DAYS days), renumber the rest", RunPurge},
+      {"callers", "", "every caller: name, empire, games", RunCallers},
+      {"forget", "NAME", "free the record of a caller who is in no game being played", RunForget},
+      {"bulletin", "DIR", "write standings.ans, standings.txt and galaxyN.svg maps into DIR", RunBulletin},
+  };
+  return commands;
+}
+
+std::string UsageText() {
+  std::string text = "usage: ndsysop [--dir GAME-FOLDER] COMMAND\n";
+  for (const Command& c : Commands()) {
+    std::string call = std::string(c.name) + (c.arguments[0] != '\0' ? " " + std::string(c.arguments) : "");
+    text += "  " + call + std::string(call.size() < 34 ? 34 - call.size() : 1, ' ') + c.summary + "\n";
+  }
+  return text;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, door::Clock& clock, std::ostream& out, std::ostream& err) {
+  CommandContext context;
+  context.clock = &clock;
+  context.out = &out;
+  context.err = &err;
+  size_t i = 0;
+  for (; i < args.size() && args[i].starts_with("--"); ++i) {
+    if (args[i] == "--dir" && i + 1 < args.size()) {
+      context.dir = args[++i];
+    } else if (args[i].starts_with("--dir=")) {
+      context.dir = args[i].substr(6);
+    } else if (args[i] == "--help") {
+      out << UsageText();
+      return kExitOk;
+    } else {
+      return Usage(context, "unknown option \"" + args[i] + "\"");
+    }
+  }
+  if (i == args.size()) return Usage(context, "no command");
+  for (const Command& c : Commands()) {
+    if (args[i] != c.name) continue;
+    if (!IsGameFolder(context.dir)) {
+      std::error_code error;
+      const std::string shown = std::filesystem::absolute(context.dir, error).lexically_normal().string();
+      return Failed(context, shown + " is not a game folder (no " + game::kGamesFile + ", " +
+                                 game::kCallerFile + " or " + game::kShipTableFile + " there)");
+    }
+    return c.run(std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), context);
+  }
+  return Usage(context, "unknown command \"" + args[i] + "\"");
+}
+
+}  // namespace sysop
