@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/file_format.h"
+#include "game/fixed_text.h"
 #include "game/numbered.h"
 
 namespace game {
@@ -39,7 +40,7 @@ struct PlanetRecord {
   int resources = 0;
   int owner = 0;  // player slot, 0 = nobody
   int bank = 0;
-  std::string reserved = std::string(kReservedSize, ' ');  // kept as read
+  FixedText<kReservedSize> reserved;  // kept as read
 
   bool operator==(const PlanetRecord&) const = default;
 };
@@ -53,7 +54,7 @@ struct FleetRecord {
   int destination = 0;  // planet number, 0 = none
   int tech = 0;
   std::array<int, kShipTypes> ships{};  // by ship type 0..6
-  std::string reserved = std::string(kReservedSize, ' ');  // kept as read
+  FixedText<kReservedSize> reserved;  // kept as read
 
   bool operator==(const FleetRecord&) const = default;
 };

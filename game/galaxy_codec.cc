@@ -20,6 +20,8 @@ std::string_view Padded(std::string_view record, size_t size, std::string* scrat
 // left-aligned in its width, or text kept as it is.
 enum class FieldKind { kRight, kLeft, kText };
 
+using ReservedText = FixedText<kReservedSize>;
+
 // One field of a record: where it sits and what member holds it. The
 // encoder and the decoder both walk a record's table, so each offset is
 // written once.
@@ -30,7 +32,7 @@ struct FieldSpec {
   int width;
   FieldKind kind;
   int* (*number)(Record*);          // kRight, kLeft
-  std::string* (*text)(Record*);    // kText
+  ReservedText* (*text)(Record*);   // kText
 };
 
 template <typename Record>
@@ -40,7 +42,7 @@ constexpr FieldSpec<Record> Number(const char* name, int offset, int width, int*
 }
 
 template <typename Record>
-constexpr FieldSpec<Record> Text(const char* name, int offset, int width, std::string* (*text)(Record*)) {
+constexpr FieldSpec<Record> Text(const char* name, int offset, int width, ReservedText* (*text)(Record*)) {
   return {name, offset, width, FieldKind::kText, nullptr, text};
 }
 
@@ -105,7 +107,7 @@ void AppendRecord(std::string* out, const FieldSpec<Record> (&fields)[kCount], c
     switch (field.kind) {
       case FieldKind::kRight: AppendRightField(out, *field.number(r), field.width); break;
       case FieldKind::kLeft: AppendLeftField(out, *field.number(r), field.width); break;
-      case FieldKind::kText: AppendTextField(out, *field.text(r), field.width); break;
+      case FieldKind::kText: AppendTextField(out, field.text(r)->view(), field.width); break;
     }
   }
 }
@@ -118,7 +120,7 @@ Record DecodeRecord(std::string_view record, const FieldSpec<Record> (&fields)[k
   for (const FieldSpec<Record>& field : fields) {
     std::string_view piece = bytes.substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
     if (field.kind == FieldKind::kText) {
-      *field.text(&r) = std::string(piece);
+      field.text(&r)->Assign(piece);
     } else {
       *field.number(&r) = ParseNumber(piece);
     }

@@ -183,7 +183,7 @@ TEST_F(HomePlanetTest, DestroyedPlanetsAreNeverAHome) {
 }
 
 TEST_F(HomePlanetTest, AHomeIsDevelopedAndKnownButKeepsPositionAndBank) {
-  Planet(6) = {6, 60, 600, 3, -4, 1, 0, 77, std::string(20, ' ')};
+  Planet(6) = {6, 60, 600, 3, -4, 1, 0, 77};
   SettleHomePlanet(*galaxy, 6, 2);
   EXPECT_EQ(10, Planet(6).tech);
   EXPECT_EQ(20, Planet(6).resources);

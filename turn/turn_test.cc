@@ -134,10 +134,10 @@ TEST_F(StartUpTest, LoadingShowsPlanetDotsThenKnowledgeDotsOverThem) {
 
 TEST_F(StartUpTest, ASecondTurnOnANewDayGrowsTheUnownedPlanets) {
   turn.header().turnsPlayed = {0, 1, 1, 0, 0};
-  turn.planet(12) = {12, 12, 12, 10, 1, 20, 1, 5, std::string(20, ' ')};
+  turn.planet(12) = {12, 12, 12, 10, 1, 20, 1, 5};
   turn.planet(30).owner = 1;
   turn.planet(31).owner = 2;
-  turn.planet(5) = {5, 5, 5, 5, 9, 3, 0, 20, std::string(20, ' ')};
+  turn.planet(5) = {5, 5, 5, 5, 9, 3, 0, 20};
   PutFleet(1, 2, 12, 0, {1, 0, 0, 0, 0, 0, 0});
   PutFleet(2, 1, 31, 0, {1, 0, 0, 0, 0, 0, 0});
   WriteFolder(1);
@@ -165,7 +165,7 @@ TEST_F(StartUpTest, TheSecondPlayerOfTheDaySeesNoGrowth) {
   turn.header().turnsPlayed = {0, 2, 1, 0, 0};
   turn.header().gameDay = 2;
   turn.planet(30).owner = 2;
-  turn.planet(5) = {5, 5, 5, 5, 9, 3, 0, 20, std::string(20, ' ')};
+  turn.planet(5) = {5, 5, 5, 5, 9, 3, 0, 20};
   WriteFolder(2);
   line.Type("\r");
   EXPECT_TRUE(Play());
