@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/caller_output.h"
 #include "door/markup.h"
 
 // Shows `text` (with colour markup when `markup` is non-zero) in
@@ -48,12 +49,5 @@ door::ColourPieces AnsiColour(int foreground, int background);
 // door/console/banner.h); nothing goes to the caller, and without a local
 // console nothing happens.
 void DoorBanner(const std::string& text, const std::string& fill, int row, int column, int attribute);
-
-namespace door {
-
-// Sends `bytes` to the caller unless the session is local.
-void SendToCaller(std::string_view bytes);
-
-}  // namespace door
 
 #endif  // NOVADRIFT_DOOR_DISPLAY_H_

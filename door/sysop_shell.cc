@@ -44,6 +44,7 @@ void SysopShell() {
   DoorNewLine(1);
   DoorPrint("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
   DoorNewLine(1);
+  FlushCaller();
 
   RunOnTerminal(*s.console);
 

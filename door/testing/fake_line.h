@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "door/caller_output.h"
 #include "door/platform/clock.h"
 #include "door/platform/line.h"
 
@@ -27,9 +28,16 @@ class FakeLine : public Line {
   // The caller hangs up.
   void DropCarrier() { carrier_ = false; }
 
-  // Everything sent to the caller so far.
-  const std::string& sent() const { return sent_; }
-  void ClearSent() { sent_.clear(); }
+  // Everything sent to the caller so far, what the session still holds
+  // for the caller included.
+  const std::string& sent() const {
+    door::FlushCaller();
+    return sent_;
+  }
+  void ClearSent() {
+    door::FlushCaller();
+    sent_.clear();
+  }
   bool opened() const { return opened_; }
   bool closed() const { return closed_; }
   bool dtr() const { return dtr_; }
