@@ -24,7 +24,7 @@ def record_plain(program_dir):
     cursor report) gets from the nd1 of `program_dir`: the question whether
     to turn ANSI on, and after "n" everything to the end of the call."""
     folder = big_game.make_folder("NG")
-    c = Caller([os.path.join(program_dir, "nd1"), folder.config], cwd=folder.path, answer_dsr=False)
+    c = Caller([os.path.abspath(os.path.join(program_dir, "nd1")), folder.config], cwd=folder.path, answer_dsr=False)
     try:
         c.wait_for(lambda: b"(Y/N)" in c.raw, 10, "the question")
         c.settle()
@@ -43,7 +43,7 @@ def record(program_dir):
     of `program_dir`: each piece is what arrived for one key (the first
     one everything up to the first question)."""
     folder = big_game.make_folder()
-    c = Caller([os.path.join(program_dir, "nd1"), folder.config], cwd=folder.path)
+    c = Caller([os.path.abspath(os.path.join(program_dir, "nd1")), folder.config], cwd=folder.path)
     line = fp.Line(folder, caller=c)
     pieces = []
     mark = 0
@@ -74,7 +74,15 @@ def record(program_dir):
         cut("known galaxy page")
         line.key("c", fp.FLEET_MENU)
         cut("fleet menu again")
-        fp.end_turn(line)
+        # Q, then Y to each warning, until the lobby is back.
+        line.type("q")
+        while True:
+            seen = line.wait_any([fp.LOBBY, "this turn anyway?", fp.OPS_MENU], timeout=15)
+            if seen == fp.LOBBY:
+                line.wait(fp.LOBBY_PROMPT, timeout=10)
+                break
+            cut("operations menu again" if seen == fp.OPS_MENU else "end of turn question")
+            line.type("q" if seen == fp.OPS_MENU else "y")
         cut("lobby status after the turn")
         fp.leave(line)
     finally:
