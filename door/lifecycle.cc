@@ -85,6 +85,9 @@ void DoorExit(const std::string& mode) {
     if (s.console != nullptr) s.console->Write("\r\nReturning you to DOS\r\n");
   } else {
     if (upper == "Y") SayGoodbye();
+    // The goodbye leaves before the files are written back, as the BBS may
+    // take the line back the moment the door ends.
+    door::FlushCaller();
     if (upper == "G") s.hangUp = 1;
     door::WriteResult written = door::WriteSessionFilesBack();
     if (!written.ok()) ShowWriteBackError();

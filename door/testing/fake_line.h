@@ -38,6 +38,8 @@ class FakeLine : public Line {
     door::FlushCaller();
     sent_.clear();
   }
+  // How many writes the line was given (Send calls).
+  int writes() const { return writes_; }
   bool opened() const { return opened_; }
   bool closed() const { return closed_; }
   bool dtr() const { return dtr_; }
@@ -65,6 +67,7 @@ class FakeLine : public Line {
     dtr_ = on;
   }
   void Send(std::string_view bytes) override {
+    ++writes_;
     if (carrier_) sent_.append(bytes);
   }
   int WaitFd() const override { return -1; }
@@ -84,6 +87,7 @@ class FakeLine : public Line {
   Clock* clock_;
   std::deque<Arrival> arrivals_;
   std::string sent_;
+  int writes_ = 0;
   bool carrier_ = true;
   bool modem_ = false;
   bool opened_ = false;
