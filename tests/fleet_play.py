@@ -318,7 +318,7 @@ class Line:
         """What arrived after the last key with the terminal's control
         sequences taken out: the texts as printed, one after the other,
         also those a later screen has covered."""
-        return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", self.arrived())
+        return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", self.drawn()).replace("\b", "")
 
     def drawn(self):
         """What arrived after the last key, a cursor step forward written as
