@@ -14,12 +14,6 @@
 
 namespace door {
 
-void SendToCaller(std::string_view bytes) {
-  DoorSession& s = door_session;
-  if (s.localMode != 0 || s.line == nullptr) return;
-  s.line->Send(bytes);
-}
-
 namespace {
 
 constexpr Attribute kLocalTextAttribute = MakeAttribute(15, 0);
@@ -199,6 +193,7 @@ void DoorDetectGraphics() {
   }
   if (s.line == nullptr) return;
   for (int attempt = 0; attempt < 2; ++attempt) {
+    FlushCaller();
     s.line->Purge();
     s.line->Send("\x1b[6n");
     if (AwaitReportBracket(s.clock->MonotonicMs() + DelayMs(2))) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/caller_output.h"
 #include "door/markup.h"
 
 // Shows `text` (with colour markup when `markup` is non-zero) in
@@ -68,9 +69,6 @@ struct PrintStyle {
 
 // DoorPrint with its choices named.
 void Print(std::string_view text, const PrintStyle& style);
-
-// Sends `bytes` to the caller unless the session is local.
-void SendToCaller(std::string_view bytes);
 
 // DoorPrint in bright white on black, markup on, at (`row`, `column`). The
 // row and column are remembered as the print position; the forms without

@@ -54,7 +54,10 @@ void OnFatalSignal(int signal_number) {
 
 void DoorErrorTrap(int lineNumber, int errorNumber) {
   DoorSession& s = door_session;
-  if (s.trapping == 1) s.host->Exit(0);  // an error inside the trap: just end
+  if (s.trapping == 1) {  // an error inside the trap: just end
+    door::FlushCaller();
+    s.host->Exit(0);
+  }
   s.trapping = 1;
   if (lineNumber >= 10 && lineNumber <= 70 && lineNumber % 10 == 0) {
     s.localMode = 1;
@@ -66,6 +69,7 @@ void DoorErrorTrap(int lineNumber, int errorNumber) {
   // may hold the line for a while.
   door::RunSessionEndHook(door::SessionEnd::kError);
   TellCaller();
+  door::FlushCaller();
   if (s.line != nullptr) s.line->Close();
   if (s.console != nullptr) s.console->Detach();
   s.host->Exit(0);

@@ -86,6 +86,9 @@ void DoorExit(const std::string& mode) {
     if (s.console != nullptr) s.console->Write("\r\nReturning you to DOS\r\n");
   } else {
     if (upper == "Y") SayGoodbye();
+    // The goodbye leaves before the files are written back, as the BBS may
+    // take the line back the moment the door ends.
+    door::FlushCaller();
     if (upper == "G") s.hangUp = 1;
     door::WriteResult written = door::WriteSessionFilesBack();
     if (!written.ok()) ShowWriteBackError();
@@ -109,6 +112,7 @@ void DoorExit(const std::string& mode) {
       DoorDelay(2);
       s.line->SetDtr(true);
       DoorDelay(2);
+      door::FlushCaller();
       s.line->Send("ATH1\r\n");
       DoorDelay(2);
     }
@@ -116,6 +120,7 @@ void DoorExit(const std::string& mode) {
   if (s.pendingError != 0) {
     door::LogErrorLine(door::ExitLogLine(s.pendingError, s.pendingErrorLine, s.clock->Now()));
   }
+  door::FlushCaller();
   if (s.line != nullptr) s.line->Close();
   if (s.console != nullptr) s.console->Detach();
   s.host->Exit(exit_code);
@@ -124,6 +129,8 @@ void DoorExit(const std::string& mode) {
 
 void DoorCarrierLost() {
   DoorSession& s = door_session;
+  // Nobody is there to read what was held back for the caller.
+  s.callerPending.clear();
   if (s.sessionOpen == 1) {
     if (s.localDisplay == -1 && s.console != nullptr) {
       // Only the sysop sees this: the caller is gone.

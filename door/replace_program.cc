@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "door/caller_output.h"
 #include "door/carry_over.h"
 #include "door/platform/host.h"
 #include "door/session.h"
@@ -17,6 +18,7 @@ void DoorReplaceProgram(const std::string& programName, const std::map<std::stri
   args.insert(args.end(), s.commandLine.begin(), s.commandLine.end());
   std::map<std::string, std::string> env = environment;
   env[door::kCarryOverVariable] = door::EncodeCarryOver(s, getpid());
+  door::FlushCaller();
   s.host->Exec(path, args, env);
 }
 

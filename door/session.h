@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "door/ansi_shaper.h"
 #include "door/caller_keys.h"
 #include "door/drop/session_facts.h"
 #include "door/spill_guard.h"
@@ -41,6 +42,8 @@ struct DoorSession : door::SessionFacts {
   int column = 1;        // kit cursor column, 1..80
   int echoBusy = 0;      // 1 while DoorInput echoes a key: no markup
   int statusHelpShown = 0;  // 1 while the status rows show the sysop's keys
+  std::string callerPending;  // output not yet written to the caller's line
+  door::AnsiShaper callerShaper;  // what the caller's terminal holds
 
   // --- Input. ---
   std::string inputText;    // the answer of the last DoorInput

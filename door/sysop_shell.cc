@@ -44,6 +44,7 @@ void SysopShell() {
   DoorNewLine(1);
   door::Print("Sysop has exited to DOS ...", {.foreground = 12, .newLine = true});
   DoorNewLine(1);
+  FlushCaller();
 
   RunOnTerminal(*s.console);
 

@@ -186,7 +186,10 @@ void DoorShowAnsiFile(std::string fileName, int afterMode, int noAbort) {
     if (noAbort == 0 && StopKeyTyped()) break;
     std::string_view block = std::string_view(contents).substr(at, kBlockSize);
     ShowLocal(block);
-    SendToCaller(block);
+    SendToCallerAsIs(block);
+    // Block by block on the line, so that a stop key meets the picture
+    // where the caller sees it.
+    FlushCaller();
   }
   SetLocalWindow(1, kCallerRows);
   // A picture that cleared the whole screen took the status bar with it.

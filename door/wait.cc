@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "door/caller_output.h"
 #include "door/console/console.h"
 #include "door/platform/clock.h"
 #include "door/platform/line.h"
@@ -37,6 +38,7 @@ Line* CallerLine() { return door_session.localMode == 1 ? nullptr : door_session
 
 void WaitForInput(int max_ms) {
   DoorSession& s = door_session;
+  FlushCaller();
   Line* line = CallerLine();
   if ((line != nullptr && (line->HasBuffered() || s.callerKeys.Ready())) ||
       (s.console != nullptr && s.console->HasBuffered())) {
@@ -56,6 +58,7 @@ void WaitForInput(int max_ms) {
 }
 
 void WaitForCaller(int max_ms) {
+  FlushCaller();
   Line* line = CallerLine();
   if (line != nullptr && line->HasBuffered()) return;
   struct pollfd fds[1];
@@ -69,6 +72,7 @@ void WaitForCaller(int max_ms) {
 int door::DelayMs(int units) { return units * 18 * 1000 * 10 / 182; }
 
 void DoorDelay(int units) {
+  door::FlushCaller();
   if (units <= 0) return;
   door_session.clock->Sleep(door::DelayMs(units));
 }

@@ -318,14 +318,23 @@ class Line:
         """What arrived after the last key with the terminal's control
         sequences taken out: the texts as printed, one after the other,
         also those a later screen has covered."""
-        return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", self.arrived())
+        return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", self.drawn()).replace("\b", "")
+
+    def drawn(self):
+        """What arrived after the last key, a cursor step forward written as
+        the blanks it passes: the door leaves out blanks the caller's screen
+        already shows, so a text is looked for without its blanks at either end."""
+        return re.sub(r"\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), self.arrived())
+
+    def shows(self, text):
+        return text.strip(" ") in self.drawn()
 
     def wait(self, text, timeout=8):
-        self.c.wait_for(lambda: text in self.arrived(), timeout, "%r after the last key" % text)
+        self.c.wait_for(lambda: self.shows(text), timeout, "%r after the last key" % text)
 
     def wait_any(self, texts, timeout=8):
-        self.c.wait_for(lambda: any(t in self.arrived() for t in texts), timeout, "one of %r" % (texts,))
-        return next(t for t in texts if t in self.arrived())
+        self.c.wait_for(lambda: any(self.shows(t) for t in texts), timeout, "one of %r" % (texts,))
+        return next(t for t in texts if self.shows(t))
 
     def settle(self, quiet=0.15):
         self.c.settle(quiet)

@@ -314,15 +314,22 @@ class Turn:
         self.t.assertEqual("Attacking fleet's war strengh :%s at%s%%" % (strength_text(war, percent), r(percent, 4)),
                            line.row(6))
         line.type("f")
+        fire_key = line.mark
         seen = line.wait_any(["Damage inflicted to your Fleet:", "The planet's defenses are down"])
         if seen != "Damage inflicted to your Fleet:":
             line.key(" ", "Damage inflicted to your Fleet:")   # no raid: the hit goes to the defenses
         self.back()
         # When the return fire destroys the fleet, the fleet list replaces
-        # the results at once: they are read from what was sent.
+        # the results once the player has read them: they are read from what
+        # was sent since the F, keys pressed after it included.
+        latest, line.mark = line.mark, fire_key
         sent = line.arrived_plain()
-        hit = int(re.search(r"Damage inflicted by your Fleet: ?(-?\d+)", sent).group(1))
-        counter = int(re.search(r"Damage inflicted to your Fleet: ?(-?\d+)", sent).group(1))
+        line.mark = latest
+        hit_line = re.search(r"Damage inflicted by your Fleet: ?(-?\d+)", sent)
+        counter_line = re.search(r"Damage inflicted to your Fleet: ?(-?\d+)", sent)
+        self.t.assertTrue(hit_line and counter_line, sent)
+        hit = int(hit_line.group(1))
+        counter = int(counter_line.group(1))
         self.t.assertTrue(0 <= hit < fired and 0 <= counter < max(maximum, 1), (hit, fired, counter, maximum))
         for text in ("reduced to:", "Planet Destroyed!", "Raid"):
             self.t.assertNotIn(text, sent)   # no collapse, no raid

@@ -36,9 +36,8 @@ std::unique_ptr<FdLine> FdLine::Serial(const std::string& path, LineSettings set
     close(fd);
     return nullptr;
   }
-  // Back to blocking; reads follow a poll and writes are made non-blocking
-  // one by one.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The descriptor is ours alone: it stays non-blocking, reads follow a
+  // poll and writes wait for room in WriteAll.
   auto line = std::unique_ptr<FdLine>(new FdLine(Kind::kSerial, fd, fd, settings));
   line->owns_fd_ = true;
   return line;
@@ -56,6 +55,32 @@ FdLine::FdLine(Kind kind, int in_fd, int out_fd, LineSettings settings)
 FdLine::~FdLine() {
   Close();
   if (owns_fd_) close(in_fd_);
+  if (write_fd_ >= 0 && write_fd_ != out_fd_) close(write_fd_);
+}
+
+void FdLine::PrepareWrites() {
+  writes_prepared_ = true;
+  if (kind_ == Kind::kSocket || IsSocket(out_fd_)) {
+    write_how_ = WriteHow::kSend;
+    return;
+  }
+  if (owns_fd_) {
+    write_fd_ = out_fd_;  // opened non-blocking by Serial
+    write_how_ = WriteHow::kWrite;
+    return;
+  }
+  struct stat st {};
+  if (fstat(out_fd_, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    write_fd_ = out_fd_;  // a file never blocks
+    write_how_ = WriteHow::kWrite;
+    return;
+  }
+  // A second open file description of the same terminal or pipe keeps its
+  // non-blocking mode to itself: the descriptor the BBS shares with us, and
+  // the programs the door starts, keep theirs.
+  std::string path = "/proc/self/fd/" + std::to_string(out_fd_);
+  write_fd_ = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  write_how_ = write_fd_ >= 0 ? WriteHow::kWrite : WriteHow::kToggle;
 }
 
 bool FdLine::Open() {
@@ -153,7 +178,9 @@ void FdLine::SetDtr(bool on) {
 void FdLine::Send(std::string_view bytes) { WriteAll(output_.Apply(bytes)); }
 
 ssize_t FdLine::WriteSome(std::string_view bytes) {
-  if (kind_ == Kind::kSocket) return send(out_fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (!writes_prepared_) PrepareWrites();
+  if (write_how_ == WriteHow::kSend) return send(out_fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (write_how_ == WriteHow::kWrite) return write(write_fd_, bytes.data(), bytes.size());
   // Non-blocking for this write only: the descriptor may be shared with the
   // BBS, and the programs the door starts get it as it was.
   int flags = fcntl(out_fd_, F_GETFL);

@@ -68,11 +68,20 @@ class FdLine : public Line {
   void WriteAll(std::string_view bytes);
   // One write that never blocks: the bytes written, or -1 with errno.
   ssize_t WriteSome(std::string_view bytes);
+  // Chooses, once, how WriteSome avoids blocking (write_how_, write_fd_).
+  void PrepareWrites();
 
   Kind kind_;
   int in_fd_;
   int out_fd_;
   bool owns_fd_ = false;
+  // How a write avoids blocking: send() with MSG_DONTWAIT on a socket; a
+  // write to `write_fd_`, a non-blocking descriptor of the output; or, when
+  // none could be had, O_NONBLOCK set around each write.
+  enum class WriteHow { kSend, kWrite, kToggle };
+  bool writes_prepared_ = false;
+  WriteHow write_how_ = WriteHow::kToggle;
+  int write_fd_ = -1;
   bool open_ = false;
   bool raw_ = false;  // a terminal whose modes we changed
   bool lost_ = false;

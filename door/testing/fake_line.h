@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "door/caller_output.h"
 #include "door/platform/clock.h"
 #include "door/platform/line.h"
 
@@ -27,9 +28,18 @@ class FakeLine : public Line {
   // The caller hangs up.
   void DropCarrier() { carrier_ = false; }
 
-  // Everything sent to the caller so far.
-  const std::string& sent() const { return sent_; }
-  void ClearSent() { sent_.clear(); }
+  // Everything sent to the caller so far, what the session still holds
+  // for the caller included.
+  const std::string& sent() const {
+    door::FlushCaller();
+    return sent_;
+  }
+  void ClearSent() {
+    door::FlushCaller();
+    sent_.clear();
+  }
+  // How many writes the line was given (Send calls).
+  int writes() const { return writes_; }
   bool opened() const { return opened_; }
   bool closed() const { return closed_; }
   bool dtr() const { return dtr_; }
@@ -57,6 +67,7 @@ class FakeLine : public Line {
     dtr_ = on;
   }
   void Send(std::string_view bytes) override {
+    ++writes_;
     if (carrier_) sent_.append(bytes);
   }
   int WaitFd() const override { return -1; }
@@ -76,6 +87,7 @@ class FakeLine : public Line {
   Clock* clock_;
   std::deque<Arrival> arrivals_;
   std::string sent_;
+  int writes_ = 0;
   bool carrier_ = true;
   bool modem_ = false;
   bool opened_ = false;

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""System calls of a whole turn, counted by strace.
+
+The largest game (bench/big_game.py); the caller arrives in the lobby, then
+plays a turn without doing anything in it: 2 and the game number at the
+lobby, Enter at the colonization report, Q at the operations menu (Y to its
+warnings), until the lobby's status screen is back (the return of nd1
+included: both program starts, the load and the save). Counted are the
+door's system calls from the read of the "2" to its wait at the lobby's
+prompt. Target: under 150.
+
+    bench/turn_syscalls.py [build-dir]
+"""
+
+import collections
+import os
+import re
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import big_game  # noqa: E402
+from caller import Caller  # noqa: E402
+import fleet_play as fp  # noqa: E402
+
+TARGET = 150
+build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build")
+folder = big_game.make_folder()
+trace = tempfile.NamedTemporaryFile(suffix=".strace", delete=False).name
+c = Caller(["strace", "-f", "-qq", "-s", "16", "-o", trace, big_game.program(build, "nd1"), folder.config],
+           cwd=folder.path)
+line = fp.Line(folder, caller=c)
+fp.arrive(folder, None, line=line)
+fp.play(line)
+fp.report_to_menu(line)
+fp.end_turn(line)
+fp.leave(line)
+
+calls = []
+with open(trace, encoding="latin-1") as f:
+    for text in f:
+        m = re.match(r"\d+ +(\w+)\(", text)
+        if m:
+            calls.append((m.group(1), text))
+# From the read that brings the "2" to the last wait before the "q" that ends the call.
+start = next(i for i, (name, text) in enumerate(calls) if name in ("read", "recvfrom") and '"2"' in text)
+end = next(i for i in range(len(calls) - 1, -1, -1)
+           if calls[i][0] in ("read", "recvfrom") and '"q"' in calls[i][1])
+turn = calls[start:end]
+count = len(turn) - 1  # the read of the "q" itself is not the turn's
+by_name = collections.Counter(name for name, _ in turn)
+writes = sum(n for name, n in by_name.items() if name in ("write", "sendto", "writev"))
+os.unlink(trace)
+folder.cleanup()
+print("whole turn: %d system calls (%d writes to the caller or files); target under %d" % (count, writes, TARGET))
+print("  " + ", ".join("%s %d" % kv for kv in by_name.most_common(12)))
+sys.exit(0 if count < TARGET else 1)
