@@ -30,6 +30,7 @@ namespace {
 constexpr int kLoadRow = 23;
 constexpr int kKnowledgeRow = 24;
 constexpr int kLoadDotColumn = 35;
+constexpr int kLastColumn = 80;
 constexpr int kPlanetsPerLoadDot = 30;
 constexpr int kPlanetsPerKnowledgeDot = 50;
 
@@ -75,6 +76,12 @@ void TakeHandOff(Turn& turn) {
   turn.playerNo = hand_off.playerNo;
 }
 
+// A progress dot at `column` of `row`. Past column 80 a dot would only draw
+// column 80's dot again (the kit holds the column there), so it is left out.
+void ProgressDot(const char* dot, int row, int column) {
+  if (column <= kLastColumn) PrintAt(dot, row, column);
+}
+
 // The planets as the new turn finds them: unowned planets grow once per
 // game day, with a dot for every 30 planets.
 void GrowGalaxy(Turn& turn, bool growth) {
@@ -82,7 +89,7 @@ void GrowGalaxy(Turn& turn, bool growth) {
   for (int n = 1; n <= turn.header().planetCount; ++n) {
     game::PlanetRecord& planet = turn.planet(n);
     if (growth && IsNeutral(planet)) GrowNeutralPlanet(planet);
-    if (n % kPlanetsPerLoadDot == 0) PrintAt("@.@", kLoadRow, kLoadDotColumn + ++dots);
+    if (n % kPlanetsPerLoadDot == 0) ProgressDot("@.@", kLoadRow, kLoadDotColumn + ++dots);
   }
 }
 
@@ -92,7 +99,7 @@ void ShowKnowledgeDots(const Turn& turn) {
   int dots = 0;
   for (int p = 1; p <= header.playerCount; ++p) {
     for (int n = kPlanetsPerKnowledgeDot; n <= header.planetCount; n += kPlanetsPerKnowledgeDot) {
-      PrintAt("^.^", kKnowledgeRow, kLoadDotColumn + ++dots);
+      ProgressDot("^.^", kKnowledgeRow, kLoadDotColumn + ++dots);
     }
   }
 }

@@ -132,6 +132,22 @@ TEST_F(StartUpTest, LoadingShowsPlanetDotsThenKnowledgeDotsOverThem) {
   EXPECT_EQ(12, loading.at(23, 39).attr & 15);
 }
 
+TEST_F(StartUpTest, KnowledgeDotsStopAtTheLastColumn) {
+  // 900 planets and four players: 72 knowledge dots from column 36 on, more
+  // than the row holds; column 80 gets its dot once, not again and again.
+  game::GameHeader& h = turn.header();
+  h.playerCount = 4;
+  h.planetCount = 900;
+  for (int p = 3; p <= 4; ++p) h.empireName[p] = "None";
+  for (int n = 101; n <= h.planetCount; ++n) turn.planet(n) = turn.planet(1);
+  WriteFolder(2);
+  line.Type("\r\rQYYY");
+  EXPECT_TRUE(Play());
+  door::Screen loading = CallerScreen("\x1b[2J");
+  EXPECT_EQ("Calculating Data...Please Wait.... " + std::string(45, '.'), Row(loading, 23));
+  EXPECT_EQ(1, TimesSent("\x1b[23;80f"));
+}
+
 TEST_F(StartUpTest, ASecondTurnOnANewDayGrowsTheUnownedPlanets) {
   turn.header().turnsPlayed = {0, 1, 1, 0, 0};
   turn.planet(12) = {12, 12, 12, 10, 1, 20, 1, 5};
