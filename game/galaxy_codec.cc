@@ -1,6 +1,8 @@
 #include "game/galaxy_codec.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "game/line_file.h"
 #include "game/text_number.h"
@@ -99,38 +101,73 @@ constexpr bool Contiguous(const FieldSpec<Record> (&fields)[kCount], int size) {
 static_assert(Contiguous(kPlanetFields, kPlanetRecordSize));
 static_assert(Contiguous(kFleetFields, kFleetRecordSize));
 
-template <typename Record, size_t kCount>
-void AppendRecord(std::string* out, const FieldSpec<Record> (&fields)[kCount], const Record& record) {
-  // The accessors only read here.
-  Record* r = const_cast<Record*>(&record);
-  for (const FieldSpec<Record>& field : fields) {
-    switch (field.kind) {
-      case FieldKind::kRight: AppendRightField(out, *field.number(r), field.width); break;
-      case FieldKind::kLeft: AppendLeftField(out, *field.number(r), field.width); break;
-      case FieldKind::kText: AppendTextField(out, field.text(r)->view(), field.width); break;
-    }
+// Encoding and decoding walk a table at compile time, field by field, so
+// each field's member and width are known where it is read or written.
+template <const auto& kFields, size_t kIndex, typename Record>
+void AppendField(std::string* out, Record* r) {
+  constexpr const auto& field = kFields[kIndex];
+  if constexpr (field.kind == FieldKind::kText) {
+    AppendTextField(out, field.text(r)->view(), field.width);
+  } else if constexpr (field.kind == FieldKind::kLeft) {
+    AppendLeftField(out, *field.number(r), field.width);
+  } else {
+    AppendRightField(out, *field.number(r), field.width);
   }
 }
 
-template <typename Record, size_t kCount>
-Record DecodeRecord(std::string_view record, const FieldSpec<Record> (&fields)[kCount], int size) {
+template <const auto& kFields, typename Record, size_t... kIndex>
+void AppendFields(std::string* out, const Record& record, std::index_sequence<kIndex...>) {
+  // The accessors only read here.
+  Record* r = const_cast<Record*>(&record);
+  (AppendField<kFields, kIndex>(out, r), ...);
+}
+
+template <const auto& kFields, typename Record>
+void AppendRecord(std::string* out, const Record& record) {
+  AppendFields<kFields>(out, record, std::make_index_sequence<std::size(kFields)>());
+}
+
+template <const auto& kFields, size_t kIndex, typename Record>
+void DecodeField(std::string_view bytes, Record* r) {
+  constexpr const auto& field = kFields[kIndex];
+  std::string_view piece = bytes.substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+  if constexpr (field.kind == FieldKind::kText) {
+    field.text(r)->Assign(piece);
+  } else {
+    *field.number(r) = ParseNumber(piece);
+  }
+}
+
+template <const auto& kFields, typename Record, size_t... kIndex>
+void DecodeFields(std::string_view bytes, Record* r, std::index_sequence<kIndex...>) {
+  (DecodeField<kFields, kIndex>(bytes, r), ...);
+}
+
+template <const auto& kFields, typename Record>
+Record DecodeRecord(std::string_view record, int size) {
   std::string scratch;
   std::string_view bytes = Padded(record, static_cast<size_t>(size), &scratch);
   Record r;
-  for (const FieldSpec<Record>& field : fields) {
-    std::string_view piece = bytes.substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
-    if (field.kind == FieldKind::kText) {
-      field.text(&r)->Assign(piece);
-    } else {
-      *field.number(&r) = ParseNumber(piece);
-    }
-  }
+  DecodeFields<kFields>(bytes, &r, std::make_index_sequence<std::size(kFields)>());
   return r;
+}
+
+// True when every number field of `record` holds a number (blank counts as
+// 0); fields past a record cut short are not looked at.
+template <const auto& kFields>
+bool NumbersReadable(std::string_view record) {
+  for (const auto& field : kFields) {
+    if (static_cast<size_t>(field.offset) >= record.size()) break;
+    if (field.kind == FieldKind::kText) continue;
+    std::string_view piece = record.substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+    if (!IsNumberText(piece, true)) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-void AppendPlanet(std::string* out, const PlanetRecord& p) { AppendRecord(out, kPlanetFields, p); }
+void AppendPlanet(std::string* out, const PlanetRecord& p) { AppendRecord<kPlanetFields>(out, p); }
 
 std::string EncodePlanet(const PlanetRecord& planet) {
   std::string s;
@@ -139,10 +176,10 @@ std::string EncodePlanet(const PlanetRecord& planet) {
 }
 
 PlanetRecord DecodePlanet(std::string_view record) {
-  return DecodeRecord(record, kPlanetFields, kPlanetRecordSize);
+  return DecodeRecord<kPlanetFields, PlanetRecord>(record, kPlanetRecordSize);
 }
 
-void AppendFleet(std::string* out, const FleetRecord& f) { AppendRecord(out, kFleetFields, f); }
+void AppendFleet(std::string* out, const FleetRecord& f) { AppendRecord<kFleetFields>(out, f); }
 
 std::string EncodeFleet(const FleetRecord& fleet) {
   std::string s;
@@ -151,8 +188,12 @@ std::string EncodeFleet(const FleetRecord& fleet) {
 }
 
 FleetRecord DecodeFleet(std::string_view record) {
-  return DecodeRecord(record, kFleetFields, kFleetRecordSize);
+  return DecodeRecord<kFleetFields, FleetRecord>(record, kFleetRecordSize);
 }
+
+bool PlanetNumbersReadable(std::string_view record) { return NumbersReadable<kPlanetFields>(record); }
+
+bool FleetNumbersReadable(std::string_view record) { return NumbersReadable<kFleetFields>(record); }
 
 void AppendKnowledge(std::string* out, const KnowledgeRecord& record) {
   AppendLeftField(out, record.knowledge, kKnowledgeRecordSize);

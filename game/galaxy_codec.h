@@ -16,11 +16,16 @@ namespace game {
 void AppendPlanet(std::string* out, const PlanetRecord& planet);
 std::string EncodePlanet(const PlanetRecord& planet);
 PlanetRecord DecodePlanet(std::string_view record);
+// True when every number field of a planet record holds a number (blank is
+// 0); the fields past a record cut short are not looked at.
+bool PlanetNumbersReadable(std::string_view record);
 
 // 76 bytes; the ship counts in the stored order 0, 1, 2, 5, 3, 4, 6.
 void AppendFleet(std::string* out, const FleetRecord& fleet);
 std::string EncodeFleet(const FleetRecord& fleet);
 FleetRecord DecodeFleet(std::string_view record);
+// The same for a fleet record.
+bool FleetNumbersReadable(std::string_view record);
 
 // 2 bytes, left-aligned (" 0", " 1", " 2").
 void AppendKnowledge(std::string* out, const KnowledgeRecord& record);

@@ -35,16 +35,10 @@ void ResetGame(Game* game) {
   for (auto& row : game->fleetSeen) row.fill(0);
 }
 
-// Whether the number fields of `record` that it holds (of `widths`, in
-// order) read as numbers or blanks: text or NUL bytes there are damage.
-bool HasNumberFields(std::string_view record, std::initializer_list<int> widths) {
-  size_t at = 0;
-  for (int width : widths) {
-    if (at >= record.size()) break;
-    if (!IsNumberText(record.substr(at, static_cast<size_t>(width)), true)) return false;
-    at += static_cast<size_t>(width);
-  }
-  return true;
+// A knowledge record holds a number (blank is 0); an empty one, past a file
+// cut short, is read as empty.
+bool KnowledgeReadable(std::string_view record) {
+  return record.empty() || IsNumberText(record.substr(0, kKnowledgeRecordSize), true);
 }
 
 // A game's record files as they must be to be played and saved again: every
@@ -60,7 +54,7 @@ Status CheckRecords(const GameHeader& h, std::string_view planets, std::string_v
     return Status::Error(ErrorCode::kInputPastEnd, PlanetFileName(game_no) + ": cut short");
   }
   for (int n = 1; n <= h.planetCount; ++n) {
-    if (!HasNumberFields(RecordAt(planets, n, kPlanetRecordSize), {4, 4, 4, 3, 4, 3, 2, 4})) {
+    if (!PlanetNumbersReadable(RecordAt(planets, n, kPlanetRecordSize))) {
       return Status::Error(ErrorCode::kBadRecordNumber, PlanetFileName(game_no) + " record " + std::to_string(n));
     }
   }
@@ -71,12 +65,12 @@ Status CheckRecords(const GameHeader& h, std::string_view planets, std::string_v
                          (fleets.empty() ? FleetFileName(game_no) : KnowledgeFileName(game_no)) + ": empty");
   }
   for (int r = 1; r <= fleet_records; ++r) {
-    if (!HasNumberFields(RecordAt(fleets, r, kFleetRecordSize), {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4})) {
+    if (!FleetNumbersReadable(RecordAt(fleets, r, kFleetRecordSize))) {
       return Status::Error(ErrorCode::kBadRecordNumber, FleetFileName(game_no) + " record " + std::to_string(r));
     }
   }
   for (int r = 1; r <= knowledge_records; ++r) {
-    if (!HasNumberFields(RecordAt(knowledge, r, kKnowledgeRecordSize), {2})) {
+    if (!KnowledgeReadable(RecordAt(knowledge, r, kKnowledgeRecordSize))) {
       return Status::Error(ErrorCode::kBadRecordNumber, KnowledgeFileName(game_no) + " record " + std::to_string(r));
     }
   }
