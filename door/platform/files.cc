@@ -99,7 +99,8 @@ int OpenRegularFile(const std::string& path, int flags, int* out) {
     close(fd);
     return error;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK only kept a FIFO from holding the open; on a regular file it
+  // changes nothing, so it stays.
   *out = fd;
   return 0;
 }
@@ -114,8 +115,9 @@ int ReadFileAt(int fd, size_t size, off_t offset, std::string* out) {
       if (errno == EINTR) continue;
       return ErrorNumberOfErrno(errno);
     }
-    if (n == 0) break;
     out->append(buffer, static_cast<size_t>(n));
+    // A regular file reads short only at its end: no second look for it.
+    if (static_cast<size_t>(n) < want) break;
   }
   return 0;
 }
@@ -144,6 +146,8 @@ std::string FindNameNoCase(const std::string& directory, const std::string& name
 }
 
 std::string ResolvePathNoCase(const std::string& path) {
+  // Spelled as it is on disk: every component would resolve to itself.
+  if (!path.empty() && Exists(path)) return path;
   std::string resolved = path.starts_with('/') ? "/" : "";
   size_t pos = resolved.size();
   while (pos < path.size()) {
