@@ -41,16 +41,28 @@ Status WriteAll(int fd, std::string_view data, std::string_view name) {
   return Status::Ok();
 }
 
-// Writes a complete file under `name`, flushed to disk before it returns.
-// On failure the partial file is removed.
-Status WriteFlushed(const std::string& dir, const std::string& name, std::string_view data) {
+// Writes a complete file under `name`, flushed to disk before it returns
+// when `flush` is set. On failure the partial file is removed.
+Status WriteFile(const std::string& dir, const std::string& name, std::string_view data, bool flush) {
   std::string path = JoinPath(dir, name);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return OpenError(errno, dir, name);
   Status s = WriteAll(fd, data, name);
-  if (s.ok() && fdatasync(fd) != 0) s = Status::FromErrno(errno, name);
+  if (s.ok() && flush && fdatasync(fd) != 0) s = Status::FromErrno(errno, name);
   if (close(fd) != 0 && s.ok()) s = Status::FromErrno(errno, name);
   if (!s.ok()) unlink(path.c_str());
+  return s;
+}
+
+// Flushes everything written to the file system of `dir` (the data of new
+// files and their names): one flush for a whole set of files where a flush
+// of each would wait on the disk once per file.
+Status SyncFileSystem(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return OpenError(errno, dir, dir);
+  Status s;
+  if (syncfs(fd) != 0) s = Status::FromErrno(errno, dir);
+  close(fd);
   return s;
 }
 
@@ -215,24 +227,27 @@ Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& upda
     std::string temp;
     std::string target;
   };
+  std::vector<std::string> doomed;
+  for (const std::string& name : removals) {
+    std::string actual;
+    if (FindFile(dir, name, &actual)) doomed.push_back(std::move(actual));
+  }
+  // One file alone is flushed by itself; a journalled set is flushed with
+  // its journal in one go before the journal takes its name.
+  const bool alone = updates.size() == 1 && doomed.empty();
   std::vector<Step> steps;
   steps.reserve(updates.size());
   for (const FileUpdate& u : updates) {
     std::string target = TargetName(dir, u.name);
     std::string temp = u.tempName.empty() ? target + ".new" : u.tempName;
-    Status s = WriteFlushed(dir, temp, u.contents);
+    Status s = WriteFile(dir, temp, u.contents, alone);
     if (!s.ok()) {
       for (const Step& done : steps) unlink(JoinPath(dir, done.temp).c_str());
       return s;
     }
     steps.push_back({std::move(temp), std::move(target)});
   }
-  std::vector<std::string> doomed;
-  for (const std::string& name : removals) {
-    std::string actual;
-    if (FindFile(dir, name, &actual)) doomed.push_back(std::move(actual));
-  }
-  if (steps.size() == 1 && doomed.empty()) {
+  if (alone) {
     Status s = Rename(dir, steps[0].temp, steps[0].target);
     return s.ok() ? SyncDirectory(dir) : s;
   }
@@ -241,7 +256,10 @@ Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& upda
   for (const Step& step : steps) journal += step.temp + "\r\n" + step.target + "\r\n";
   for (const std::string& name : doomed) journal += "\r\n" + name + "\r\n";
   const std::string journal_temp = std::string(kJournalFileName) + ".new";
-  Status s = WriteFlushed(dir, journal_temp, journal);
+  Status s = WriteFile(dir, journal_temp, journal, false);
+  // The new files and the journal reach the disk before the journal's
+  // rename can: a crash before the rename leaves the old files.
+  if (s.ok()) s = SyncFileSystem(dir);
   if (s.ok()) s = Rename(dir, journal_temp, kJournalFileName);
   if (s.ok()) s = SyncDirectory(dir);  // the moment of commit
   if (!s.ok()) {

@@ -13,11 +13,12 @@
 // moment leaves every file set either as it was or as it was meant to become.
 //
 // Commit protocol. Each new file is written whole under a temporary name
-// (the target's name + ".new", or a name the caller gives) and flushed to
-// disk. One file is then renamed over its target. Several files are first
-// named in a journal, "nd.jnl" (written as "nd.jnl.new", flushed, renamed:
-// this rename is the moment of commit), then renamed one by one, and the
-// journal is deleted. A commit may also delete files: the journal names
+// (the target's name + ".new", or a name the caller gives). One file alone
+// is flushed to disk and renamed over its target. Several files are named in
+// a journal, written as "nd.jnl.new"; the file system is flushed once for
+// all of them (a flush per file would wait on the disk per file), then the
+// journal is renamed "nd.jnl" (the moment of commit, flushed with its
+// folder), the files are renamed one by one, and the journal is deleted. A commit may also delete files: the journal names
 // each with an empty temporary name, and the deletions are done after the
 // moment of commit like the renames (deleting a file already gone is done). Whoever takes the directory lock next finds a journal
 // left by a killed program and completes its renames; temporary files without
