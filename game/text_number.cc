@@ -37,17 +37,31 @@ int LeftFieldMin(int width) { return -(Pow10(width - 1) - 1); }
 int Clamp(int value, int lo, int hi) { return std::min(std::max(value, lo), hi); }
 int Clamp16(int value) { return Clamp(value, kInt16Min, kInt16Max); }
 
+namespace {
+
+// Writes the digits of `magnitude` backwards, ending just before `end`;
+// returns where they start.
+char* DigitsBefore(char* end, unsigned magnitude) {
+  do {
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return end;
+}
+
+}  // namespace
+
 void AppendRightField(std::string* out, int value, int width) {
-  char buf[24];
-  int n = FormatNumberText(Clamp(value, RightFieldMin(width), RightFieldMax(width)), buf);
-  // After clamping the text is at most one longer than the field: the blank
-  // of a positive value, which is the character dropped.
-  if (n > width) {
-    out->append(buf + (n - width), width);
-  } else {
-    out->append(width - n, ' ');
-    out->append(buf, n);
-  }
+  // After clamping, a negative value's sign and digits fit the field; a
+  // positive value's blank sign is the padding's last blank, or dropped when
+  // the digits fill the field.
+  value = Clamp(value, RightFieldMin(width), RightFieldMax(width));
+  size_t at = out->size();
+  out->resize(at + static_cast<size_t>(width), ' ');
+  char* end = out->data() + at + width;
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  char* first = DigitsBefore(end, magnitude);
+  if (value < 0) first[-1] = '-';
 }
 
 std::string RightField(int value, int width) {
@@ -59,8 +73,9 @@ std::string RightField(int value, int width) {
 void AppendLeftField(std::string* out, int value, int width) {
   char buf[24];
   int n = FormatNumberText(Clamp(value, LeftFieldMin(width), LeftFieldMax(width)), buf);
-  out->append(buf, n);
-  out->append(width - n, ' ');
+  size_t at = out->size();
+  out->resize(at + static_cast<size_t>(width), ' ');
+  std::copy_n(buf, n, out->data() + at);
 }
 
 std::string LeftField(int value, int width) {
