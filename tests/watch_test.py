@@ -85,8 +85,12 @@ class WatchTest(NodeTest):
         caller_before = c.raw[:]
         p.keys("Up")
         p.wait_for(lambda: minutes_left(p.row(25)) in (before + 5, before + 4), what="five more minutes")
-        c.settle(0.3)
-        self.assertEqual(caller_before, c.raw)   # the caller sees nothing of it
+        # The shell is not offered over a watch.
+        p.keys("F5")
+        c.settle(0.5)
+        self.assertEqual(caller_before, c.raw)   # the caller sees nothing of either
+        p.capture()
+        self.assertIsNotNone(p.find("You may play games:  1"))   # the screen as it was, no shell
 
         # Chat: the caller's screen shows it; Esc ends it.
         p.keys("F10")
@@ -112,6 +116,30 @@ class WatchTest(NodeTest):
         again.wait_text("Enter game # to play:")
         again.keys(CTRL_RIGHT_BRACKET)
         again.wait_text("detached from node 1")
+
+    def test_the_watch_follows_the_caller_into_the_turn_and_ends_with_the_session(self):
+        folder = self.folder()
+        c = self.in_lobby(folder)
+        p = self.watch(folder)
+        p.wait_text("You may play games:  1")
+        c.type("2")
+        c.wait_text("Enter game # to play:")
+        c.type("1\r")
+        # The turn program opens the node's socket anew; the watch connects again.
+        c.wait_text("Colonization Report", timeout=10)
+        p.wait_text("Colonization Report", timeout=10)
+        self.assertTrue(os.path.exists(folder.file("node1.sock")))
+        c.type("\r")
+        self.end_turn(c)
+        p.wait_text("Nova Drift game status:", timeout=10)
+        c.wait_text("Selection:")
+        c.type("q")
+        c.wait_exit(timeout=10)
+        p.wait_text("node 1: the session ended", timeout=10)
+        self.assertEqual("exit=0", p.row(2))
+        # The session took its socket and status along.
+        self.assertFalse(os.path.exists(folder.file("node1.sock")))
+        self.assertFalse(os.path.exists(folder.file("node1.who")))
 
     def test_one_watcher_at_a_time(self):
         folder = self.folder()
