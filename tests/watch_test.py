@@ -65,11 +65,11 @@ class WhoTest(NodeTest):
 
 
 class WatchTest(NodeTest):
-    def watch(self, folder):
+    def watch(self, folder, rows=25):
         """`ndsysop watch 1` in a pane; its exit code is written after it, and
         the pane stays to be read."""
         command = "%s --dir %s watch 1; echo exit=$?; exec sleep 60" % (shlex.quote(NDSYSOP), shlex.quote(folder.path))
-        pane = TmuxPane(["sh", "-c", command])
+        pane = TmuxPane(["sh", "-c", command], rows=rows)
         self.addCleanup(pane.stop)
         return pane
 
@@ -107,7 +107,7 @@ class WatchTest(NodeTest):
         # Detached: the watch ends and the caller plays on.
         p.keys(CTRL_RIGHT_BRACKET)
         p.wait_text("detached from node 1")
-        self.assertEqual("exit=0", p.row(2))
+        p.wait_for(lambda: p.row(2) == "exit=0", what="the exit code")
         c.settle(0.2)
         c.type("2")
         c.wait_text("Enter game # to play:")
@@ -136,10 +136,19 @@ class WatchTest(NodeTest):
         c.type("q")
         c.wait_exit(timeout=10)
         p.wait_text("node 1: the session ended", timeout=10)
-        self.assertEqual("exit=0", p.row(2))
+        p.wait_for(lambda: p.row(2) == "exit=0", what="the exit code")
         # The session took its socket and status along.
         self.assertFalse(os.path.exists(folder.file("node1.sock")))
         self.assertFalse(os.path.exists(folder.file("node1.who")))
+
+    def test_a_terminal_of_24_rows_gets_the_status_bar_on_its_last_row(self):
+        folder = self.folder()
+        self.in_lobby(folder)
+        p = self.watch(folder, rows=24)
+        p.wait_text("You may play games:  1")
+        p.wait_for(lambda: p.row(24).startswith("1 (38400E) Ann Caller"), what="the folded status row")
+        self.assertRegex(p.row(24), r"HOME=Help +\d{2,3} \d\d:\d\d$")
+        self.assertIsNone(p.find("Sec(0)="))   # the bar's second row is folded away, not drawn below
 
     def test_one_watcher_at_a_time(self):
         folder = self.folder()
