@@ -99,7 +99,8 @@ void OpenNodeFiles() {
   int node = door_session.nodeNumber;
   if (node < 1) return;
   OpenStatus(node);
-  OpenSocket(node);
+  // Another living door on this node number keeps its status and socket.
+  if (node_files.statusFd >= 0) OpenSocket(node);
 }
 
 void SetNodePlace(const std::string& place, int game) {
