@@ -61,7 +61,16 @@ class WhoTest(NodeTest):
         os.killpg(c.proc.pid, signal.SIGKILL)
         c.proc.wait()
         self.assertTrue(folder.exists("node1.who"))   # left behind, held by nobody
+        self.assertTrue(folder.exists("node1.sock"))
         self.assertEqual(["no node is playing"], who(folder))
+        # The node's next session takes both over: listed, and watched.
+        self.in_lobby(folder)
+        self.assertRegex(who(folder)[1], r"^   1  Ann Caller +-  lobby ")
+        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(s.close)
+        s.connect(folder.file("node1.sock"))
+        s.settimeout(5)
+        self.assertTrue(s.recv(100).startswith(b"\x1b[?1049h"))
 
 
 class WatchTest(NodeTest):

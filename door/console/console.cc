@@ -43,7 +43,11 @@ bool Console::AttachTerminal(int in_fd, int out_fd) {
 }
 
 bool Console::AttachStream(int fd) {
-  if (in_fd_ >= 0 || fd < 0) return false;
+  if (fd < 0) return false;
+  if (in_fd_ >= 0) {
+    close(fd);
+    return false;
+  }
   in_fd_ = out_fd_ = fd;
   stream_ = true;
   decoder_ = KeyDecoder{};

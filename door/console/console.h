@@ -36,7 +36,8 @@ class Console {
   // it on Detach, at the end of the stream, or when the watcher stops
   // reading (a send that would block): the session never waits on it. It
   // is taken as 25 rows until it reports its size (see
-  // KeyDecoder::TakeReportedRows). False when a terminal is attached.
+  // KeyDecoder::TakeReportedRows). False (and `fd` closed) when a terminal
+  // is attached or the stream takes nothing.
   bool AttachStream(int fd);
   // Gives the terminal back as it was (a watcher's stream: closed). Safe to
   // call twice.

@@ -121,7 +121,7 @@ TEST(WatchedConsoleTest, AStreamIsTheTerminalUntilItEnds) {
   int other[2];
   ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, other));
   EXPECT_FALSE(console.AttachStream(other[0]));
-  close(other[0]);
+  EXPECT_EQ(-1, fcntl(other[0], F_GETFD));  // closed: the console took it
   close(other[1]);
 
   ASSERT_EQ(3, write(pair[1], "\x1b[A", 3));
