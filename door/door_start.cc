@@ -13,6 +13,7 @@
 #include "door/input.h"
 #include "door/lifecycle.h"
 #include "door/linux_platform.h"
+#include "door/node_watch.h"
 #include "door/platform/clock.h"
 #include "door/platform/fd_line.h"
 #include "door/platform/host.h"
@@ -168,6 +169,7 @@ void DoorStart() {
   }
   door::InstallSysopKeys();
   DoorStatusLine();
+  if (door::PlatformInstalled()) door::OpenNodeFiles();
   if (s.console != nullptr) {
     s.row = std::min(s.console->screen().row(), 23);
     s.column = s.console->screen().column();

@@ -15,6 +15,7 @@
 #include "door/platform/host.h"
 #include "door/platform/line.h"
 #include "door/platform/signals.h"
+#include "door/node_watch.h"
 #include "door/session.h"
 #include "door/wait.h"
 
@@ -71,6 +72,7 @@ void DoorErrorTrap(int lineNumber, int errorNumber) {
   TellCaller();
   door::FlushCaller();
   if (s.line != nullptr) s.line->Close();
+  door::CloseNodeFiles();
   if (s.console != nullptr) s.console->Detach();
   s.host->Exit(0);
   std::abort();  // not reached: Exit ends the process

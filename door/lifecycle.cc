@@ -12,6 +12,7 @@
 #include "door/platform/host.h"
 #include "door/platform/line.h"
 #include "door/platform/tty_restore.h"
+#include "door/node_watch.h"
 #include "door/session.h"
 #include "door/session_files.h"
 #include "door/wait.h"
@@ -122,6 +123,7 @@ void DoorExit(const std::string& mode) {
   }
   door::FlushCaller();
   if (s.line != nullptr) s.line->Close();
+  door::CloseNodeFiles();
   if (s.console != nullptr) s.console->Detach();
   s.host->Exit(exit_code);
   std::abort();  // not reached: Exit ends the process

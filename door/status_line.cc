@@ -4,6 +4,7 @@
 #include "door/console/screen.h"
 #include "door/console/status_bar.h"
 #include "door/drop/session_time.h"
+#include "door/node_watch.h"
 #include "door/session.h"
 
 namespace door {
@@ -80,6 +81,7 @@ void DoorStatusLine() {
   s.minutesSinceStart = t.minutesSinceStart;
   s.minutesUsed = t.minutesUsed;
   s.minutesLeft = t.minutesLeft;
+  door::UpdateNodeStatus();
   if (!door::Mirrored()) return;
   s.statusHelpShown = 0;
   door::StatusRows rows = door::LayoutStatusBar(s, now);

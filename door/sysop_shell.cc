@@ -39,7 +39,9 @@ void RunOnTerminal(Console& console) {
 
 void SysopShell() {
   DoorSession& s = door_session;
-  if (s.console == nullptr || !s.console->attached()) return;
+  // A watcher's terminal is the sysop's only while attached; it is never
+  // lent to a shell.
+  if (s.console == nullptr || !s.console->attached() || s.console->watched()) return;
   const HeldInput held = HeldInput::Take();
   DoorNewLine(1);
   door::Print("Sysop has exited to DOS ...", {.foreground = 12, .newLine = true});

@@ -7,6 +7,7 @@
 
 #include "door/caller_output.h"
 #include "door/console/console.h"
+#include "door/node_watch.h"
 #include "door/platform/clock.h"
 #include "door/platform/line.h"
 #include "door/platform/signals.h"
@@ -15,20 +16,21 @@
 namespace door {
 namespace {
 
-// Sleeps in poll() on `fds` (at most two) and the signal pipe for `max_ms`;
-// on the session clock when there is nothing to poll.
+// Sleeps in poll() on `fds` (at most three) and the signal pipe for
+// `max_ms`; on the session clock when there is nothing to poll. The
+// revents of `fds` are filled in.
 void PollOrSleep(struct pollfd* fds, int count, int max_ms) {
   if (count == 0) {
     door_session.clock->Sleep(max_ms);
     return;
   }
-  struct pollfd all[3];
+  struct pollfd all[4];
   for (int i = 0; i < count; ++i) all[i] = fds[i];
   int n = count;
   if (SignalWaitFd() >= 0) all[n++] = {SignalWaitFd(), POLLIN, 0};
-  if (poll(all, static_cast<nfds_t>(n), max_ms) > 0 && n > count && (all[count].revents & POLLIN)) {
-    DrainSignalPipe();
-  }
+  const bool woke = poll(all, static_cast<nfds_t>(n), max_ms) > 0;
+  for (int i = 0; i < count; ++i) fds[i].revents = woke ? all[i].revents : 0;
+  if (woke && n > count && (all[count].revents & POLLIN)) DrainSignalPipe();
 }
 
 // The caller's line unless the session is local.
@@ -50,11 +52,15 @@ void WaitForInput(int max_ms) {
     if (left >= 0) max_ms = static_cast<int>(std::min<int64_t>(max_ms, left));
   }
 
-  struct pollfd fds[2];
+  struct pollfd fds[3];
   int count = 0;
   if (line != nullptr && line->WaitFd() >= 0) fds[count++] = {line->WaitFd(), POLLIN, 0};
   if (s.console != nullptr && s.console->WaitFd() >= 0) fds[count++] = {s.console->WaitFd(), POLLIN, 0};
+  // A watcher knocking on the node's socket (see node_watch.h).
+  const int watch = count;
+  if (WatchListenFd() >= 0) fds[count++] = {WatchListenFd(), POLLIN, 0};
   PollOrSleep(fds, count, max_ms);
+  if (watch < count && (fds[watch].revents & POLLIN)) AcceptWatcher();
 }
 
 void WaitForCaller(int max_ms) {

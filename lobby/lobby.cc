@@ -11,6 +11,7 @@
 #include "door/error_trap.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
+#include "door/node_watch.h"
 #include "door/platform/host.h"
 #include "door/session.h"
 #include "door/session_files.h"
@@ -278,6 +279,7 @@ void RunLobby() {
   s.doorVersion = " 2.21";
   s.keyTimeout = 240;
   DoorStart();
+  door::SetNodePlace("lobby", 0);
 
   Lobby lobby;
   lobby.nodeNumber = s.nodeNumber;

@@ -10,6 +10,8 @@
 #include "sysop/forget.h"
 #include "sysop/listing.h"
 #include "sysop/purge.h"
+#include "sysop/watch.h"
+#include "sysop/who.h"
 
 namespace sysop {
 namespace {
@@ -100,10 +102,27 @@ int RunBulletin(const std::vector<std::string>& args, CommandContext& context) {
   return kExitOk;
 }
 
+int RunWho(const std::vector<std::string>& args, CommandContext& context) {
+  if (!args.empty()) return Usage(context, "who takes no arguments");
+  *context.out << WhoListing(ReadLiveNodes(context.dir), context.clock->EpochSeconds());
+  return kExitOk;
+}
+
+int RunWatch(const std::vector<std::string>& args, CommandContext& context) {
+  int node = 0;
+  if (args.size() != 1 || !ParseCount(args[0], &node) || node < 1) {
+    return Usage(context, "watch needs the node's number");
+  }
+  context.out->flush();
+  return WatchNode(context.dir, node, *context.err);
+}
+
 }  // namespace
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
+      {"who", "", "the nodes playing now: caller, game, lobby or turn, minutes left", RunWho},
+      {"watch", "N", "be node N's console (screen, status bar, sysop keys); Ctrl-] detaches", RunWatch},
       {"games", "", "every game: players, day, turns, last played, status, size", RunGames},
       {"purge", "[--idle DAYS] [--dry-run]",
        "remove finished games (and games nobody played for more than DAYS days), renumber the rest", RunPurge},

@@ -10,6 +10,7 @@
 #include "door/error_trap.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
+#include "door/node_watch.h"
 #include "door/platform/clock.h"
 #include "door/platform/host.h"
 #include "door/session.h"
@@ -74,6 +75,7 @@ void TakeHandOff(Turn& turn) {
   turn.gameNo = hand_off.gameNo;
   turn.gameText = hand_off.gameText;
   turn.playerNo = hand_off.playerNo;
+  door::SetNodePlace("turn", turn.gameNo);
 }
 
 // A progress dot at `column` of `row`. Past column 80 a dot would only draw

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -41,16 +42,53 @@ bool Console::AttachTerminal(int in_fd, int out_fd) {
   return true;
 }
 
+bool Console::AttachStream(int fd) {
+  if (fd < 0) return false;
+  if (in_fd_ >= 0) {
+    close(fd);
+    return false;
+  }
+  in_fd_ = out_fd_ = fd;
+  stream_ = true;
+  decoder_ = KeyDecoder{};
+  view_.SetTerminalRows(Screen::kRows);
+  view_.Invalidate();
+  if (!Send(TerminalView::Begin())) {
+    Detach();
+    return false;
+  }
+  Refresh();
+  return attached();
+}
+
 void Console::Detach() {
   if (in_fd_ < 0) return;
-  RestoreTerminal(in_fd_);
+  if (stream_) {
+    close(in_fd_);
+    stream_ = false;
+  } else {
+    RestoreTerminal(in_fd_);
+  }
   in_fd_ = -1;
   out_fd_ = -1;
   suspended_ = false;
 }
 
+bool Console::Send(std::string_view rest) {
+  while (!rest.empty()) {
+    // A watcher's socket: never a SIGPIPE, never a wait on a watcher that
+    // stopped reading.
+    ssize_t put = stream_ ? send(out_fd_, rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT)
+                          : write(out_fd_, rest.data(), rest.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    rest.remove_prefix(static_cast<size_t>(put));
+  }
+  return true;
+}
+
 int Console::Suspend() {
-  if (!attached()) return -1;
+  if (!attached() || stream_) return -1;
   RestoreTerminal(in_fd_);
   suspended_ = true;
   return in_fd_;
@@ -85,16 +123,8 @@ void Console::ShowCursor(bool visible) {
 void Console::Refresh() {
   if (out_fd_ < 0 || suspended_) return;
   std::string bytes = view_.Render(screen_);
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    ssize_t put = write(out_fd_, rest.data(), rest.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      Detach();  // the sysop's terminal went away; the session goes on
-      return;
-    }
-    rest.remove_prefix(static_cast<size_t>(put));
-  }
+  // The sysop's terminal went away: the session goes on.
+  if (!Send(bytes)) Detach();
 }
 
 void Console::SetFoldedStatusRow(const Screen::Row& row) {
@@ -116,6 +146,11 @@ void Console::Fill() {
     }
     int64_t now = clock_->MonotonicMs();
     for (ssize_t i = 0; i < got; ++i) decoder_.Feed(buffer[i], now);
+    if (int rows = decoder_.TakeReportedRows(); rows > 0) {
+      view_.SetTerminalRows(rows);
+      Refresh();
+      if (!attached()) return;
+    }
     if (got < static_cast<ssize_t>(sizeof buffer)) break;
   }
   decoder_.Tick(clock_->MonotonicMs());

@@ -30,13 +30,26 @@ class Console {
   // `in_fd` (put in raw mode until Detach). False when `in_fd` is not a
   // terminal.
   bool AttachTerminal(int in_fd, int out_fd);
-  // Gives the terminal back as it was. Safe to call twice.
+  // Makes the connected stream socket `fd` (the sysop's watch program) the
+  // terminal: the whole screen is sent to it, then what changes, and its
+  // bytes are the sysop's keys. The console owns `fd` from here and closes
+  // it on Detach, at the end of the stream, or when the watcher stops
+  // reading (a send that would block): the session never waits on it. It
+  // is taken as 25 rows until it reports its size (see
+  // KeyDecoder::TakeReportedRows). False (and `fd` closed) when a terminal
+  // is attached or the stream takes nothing.
+  bool AttachStream(int fd);
+  // Gives the terminal back as it was (a watcher's stream: closed). Safe to
+  // call twice.
   void Detach();
   bool attached() const { return in_fd_ >= 0 && !suspended_; }
+  // True while a watcher's stream is the terminal.
+  bool watched() const { return in_fd_ >= 0 && stream_; }
 
   // Lends the terminal to a program the sysop runs on it (the shell): its
   // modes as they were before the door took it, the main screen back.
-  // Returns the terminal's descriptor, or -1 when no terminal is attached.
+  // Returns the terminal's descriptor, or -1 when no terminal is attached
+  // (a watcher's stream is never lent).
   int Suspend();
   // Takes the terminal back after Suspend: raw mode again and the whole
   // screen redrawn.
@@ -73,6 +86,8 @@ class Console {
 
  private:
   void Fill();
+  // Writes all of `bytes` to the terminal; false when it is gone.
+  bool Send(std::string_view bytes);
 
   Clock* clock_;
   Screen screen_;
@@ -87,6 +102,7 @@ class Console {
   int in_fd_ = -1;
   int out_fd_ = -1;
   bool suspended_ = false;  // the terminal is lent out (see Suspend)
+  bool stream_ = false;     // the terminal is a watcher's socket
 };
 
 // True when `fd` is this process's controlling terminal. A descriptor

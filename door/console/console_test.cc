@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
+
+#include "door/testing/fake_clock.h"
 
 namespace door {
 namespace {
@@ -80,6 +83,74 @@ TEST(SysopTerminalTest, NoControllingTerminalNoSysopTerminal) {
     if (FindSysopTerminal(false, {caller.slave}, &in_fd, &out_fd)) return std::string("a terminal was found");
     return std::string();
   }));
+}
+
+}  // namespace
+}  // namespace door
+
+namespace door {
+namespace {
+
+// Everything that can be read from `fd` now.
+std::string Drain(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+  return bytes;
+}
+
+// A watcher's socket as the console's terminal: the screen goes out whole,
+// then only changes; its bytes are the sysop's keys; its end detaches.
+TEST(WatchedConsoleTest, AStreamIsTheTerminalUntilItEnds) {
+  FakeClock clock;
+  Console console(&clock);
+  console.Write("before");
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+  ASSERT_TRUE(console.AttachStream(pair[0]));
+  EXPECT_TRUE(console.watched());
+  EXPECT_EQ(-1, console.Suspend());  // never lent to a shell
+  std::string first = Drain(pair[1]);
+  EXPECT_TRUE(first.starts_with(TerminalView::Begin())) << first;
+  EXPECT_NE(std::string::npos, first.find("before"));
+  console.Write(" after");
+  std::string next = Drain(pair[1]);
+  EXPECT_NE(std::string::npos, next.find("after"));
+  EXPECT_EQ(std::string::npos, next.find("before"));
+  // A second watcher is not taken while one is attached.
+  int other[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, other));
+  EXPECT_FALSE(console.AttachStream(other[0]));
+  EXPECT_EQ(-1, fcntl(other[0], F_GETFD));  // closed: the console took it
+  close(other[1]);
+
+  ASSERT_EQ(3, write(pair[1], "\x1b[A", 3));
+  EXPECT_EQ(console.WaitFd(), pair[0]);
+  std::string key;
+  for (int i = 0; i < 10 && key.empty(); ++i) {
+    clock.Advance(100);
+    key = console.ReadKey();
+  }
+  EXPECT_EQ((std::string{'\0', 72}), key);  // Up
+
+  close(pair[1]);
+  EXPECT_EQ("", console.ReadKey());
+  EXPECT_FALSE(console.attached());
+  EXPECT_EQ(-1, fcntl(pair[0], F_GETFD));  // the console closed its end
+}
+
+// A watcher that stops reading is let go; the session never waits on it.
+TEST(WatchedConsoleTest, AWatcherThatStopsReadingIsLetGo) {
+  FakeClock clock;
+  Console console(&clock);
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+  int small = 4096;
+  setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  ASSERT_TRUE(console.AttachStream(pair[0]));
+  for (int i = 0; i < 2000 && console.attached(); ++i) console.Write(i % 2 ? "\x1b[2Jxyzzy" : "\x1b[2Jplugh");
+  EXPECT_FALSE(console.attached());
+  close(pair[1]);
 }
 
 }  // namespace

@@ -271,21 +271,33 @@ void KeyDecoder::DecodeSequence() {
     return;
   }
   int first = 0;
-  bool in_first = true;
+  int second = 0;
+  int fields = 1;
   for (size_t i = 2; i + 1 < held_.size(); ++i) {
     const char c = held_[i];
     if (c == ';') {
-      in_first = false;
+      ++fields;
     } else if (c >= '0' && c <= '9') {
-      if (in_first) first = first * 10 + (c - '0');
+      if (fields == 1) first = first * 10 + (c - '0');
+      if (fields == 2 && second <= 9999) second = second * 10 + (c - '0');
     } else {
       return;  // private or unknown form
     }
     if (first > 99) return;
   }
+  if (final_byte == 't' && held_[1] == '[') {
+    if (first == 8 && fields == 3 && second > 0) reported_rows_ = second;
+    return;
+  }
   const bool tilde = final_byte == '~' && held_[1] == '[';
   const int scan_code = tilde ? TildeKeyScanCode(first) : LetterKeyScanCode(final_byte);
   if (scan_code != 0) EmitExtended(scan_code);
+}
+
+int KeyDecoder::TakeReportedRows() {
+  int rows = reported_rows_;
+  reported_rows_ = 0;
+  return rows;
 }
 
 }  // namespace door

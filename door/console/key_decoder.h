@@ -46,6 +46,11 @@ class KeyDecoder {
   // two bytes, 0 and the scan code, for an extended key.
   std::string Next();
 
+  // The rows of a window-size report (ESC [ 8 ; rows ; columns t, as an
+  // xterm answers and as the sysop's watch program sends of its terminal)
+  // since the last call, or 0 when none came. A report is no key.
+  int TakeReportedRows();
+
  private:
   void Take(uint8_t byte, int64_t now_ms);
   void TakeEscaped(uint8_t byte, int64_t now_ms);
@@ -59,6 +64,7 @@ class KeyDecoder {
   std::string held_;
   int64_t held_since_ms_ = 0;  // when the last held byte came
   bool after_cr_ = false;      // the LF of a CR LF is the same Enter
+  int reported_rows_ = 0;
   std::deque<std::string> keys_;
 };
 

@@ -302,3 +302,36 @@ TEST(KeyDecoderTiming, UnfinishedUtf8IsDroppedAfterTheWait) {
 
 }  // namespace
 }  // namespace door
+
+namespace door {
+namespace {
+
+// The watch program sends its terminal's size as an xterm's report: it is
+// the size, never a key.
+TEST(KeyDecoder, WindowSizeReportIsNoKey) {
+  struct Case {
+    std::string bytes;
+    int rows;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"\x1b[8;24;80t", 24, {}},
+      {"\x1b[8;50;132tx", 50, {"x"}},
+      {"\x1b[8;;80t", 0, {}},      // no rows: no report
+      {"\x1b[4;600;800t", 0, {}},  // another report: ignored
+      {"\x1b[A", 0, {std::string{'\0', 72}}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    for (char ch : c.bytes) d.Feed(static_cast<uint8_t>(ch), 0);
+    d.Tick(1000);
+    std::vector<std::string> keys;
+    for (std::string k = d.Next(); !k.empty(); k = d.Next()) keys.push_back(k);
+    EXPECT_EQ(c.keys, keys) << c.bytes.substr(1);
+    EXPECT_EQ(c.rows, d.TakeReportedRows()) << c.bytes.substr(1);
+    EXPECT_EQ(0, d.TakeReportedRows());
+  }
+}
+
+}  // namespace
+}  // namespace door

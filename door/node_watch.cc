@@ -1,0 +1,157 @@
+#include "door/node_watch.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "door/console/console.h"
+#include "door/drop/node_files.h"
+#include "door/platform/clock.h"
+#include "door/session.h"
+
+namespace door {
+namespace {
+
+struct NodeFiles {
+  int statusFd = -1;
+  int listenFd = -1;
+  std::string socketPath;
+  ino_t socketInode = 0;  // the socket file this process bound
+  NodeStatus status;
+};
+
+NodeFiles node_files;
+
+void WriteStatus() {
+  NodeFiles& f = node_files;
+  if (f.statusFd < 0) return;
+  DoorSession& s = door_session;
+  f.status.node = s.nodeNumber;
+  f.status.caller = s.userName;
+  f.status.minutesLeft = s.minutesLeft;
+  f.status.writtenAt = s.clock->EpochSeconds();
+  std::string text = EncodeNodeStatus(f.status);
+  // Rewritten in place: the flock is on this file. A reader between the two
+  // steps finds no "end" and skips the node for that moment.
+  if (ftruncate(f.statusFd, 0) != 0) return;
+  ssize_t ignored = pwrite(f.statusFd, text.data(), text.size(), 0);
+  (void)ignored;  // a status not written is a node `who` skips
+}
+
+// The inode of the socket file at `path`, 0 when there is none.
+ino_t SocketInode(const std::string& path) {
+  struct stat named;
+  return lstat(path.c_str(), &named) == 0 && S_ISSOCK(named.st_mode) ? named.st_ino : 0;
+}
+
+bool SameFile(int fd, const std::string& path) {
+  struct stat open_file, named;
+  return fstat(fd, &open_file) == 0 && stat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
+         open_file.st_ino == named.st_ino;
+}
+
+void OpenStatus(int node) {
+  std::string name = NodeStatusFileName(node);
+  int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);  // a living door on the same node number has it
+    return;
+  }
+  node_files.statusFd = fd;
+  WriteStatus();
+}
+
+void OpenSocket(int node) {
+  std::string path = NodeSocketName(node);
+  struct sockaddr_un address {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return;
+  // What is there is a stale socket of a killed door or the one this
+  // process had before it replaced its program: this node is ours now.
+  unlink(path.c_str());
+  // Made for the owner only from the start (0700 under the mask, then
+  // 0600): no moment in which others could connect.
+  mode_t mask = umask(077);
+  int bound = bind(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof address);
+  umask(mask);
+  if (bound != 0 || chmod(path.c_str(), 0600) != 0 || listen(fd, 1) != 0) {
+    close(fd);
+    return;
+  }
+  node_files.listenFd = fd;
+  node_files.socketPath = path;
+  node_files.socketInode = SocketInode(path);
+}
+
+}  // namespace
+
+void OpenNodeFiles() {
+  CloseNodeFiles();
+  int node = door_session.nodeNumber;
+  if (node < 1) return;
+  OpenStatus(node);
+  // Another living door on this node number keeps its status and socket.
+  if (node_files.statusFd >= 0) OpenSocket(node);
+}
+
+void SetNodePlace(const std::string& place, int game) {
+  node_files.status.place = place;
+  node_files.status.game = game;
+  WriteStatus();
+}
+
+void UpdateNodeStatus() {
+  if (node_files.statusFd >= 0 && door_session.minutesLeft != node_files.status.minutesLeft) WriteStatus();
+}
+
+int WatchListenFd() { return node_files.listenFd; }
+
+void AcceptWatcher() {
+  if (node_files.listenFd < 0) return;
+  int fd = accept4(node_files.listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd < 0) return;
+  struct ucred peer {};
+  socklen_t size = sizeof peer;
+  Console* console = door_session.console;
+  WatchAdmission admission = WatchAdmission::kNotAllowed;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer) {
+    bool watched = console != nullptr && console->watched();
+    bool terminal = console == nullptr || (console->attached() && !watched);
+    admission = AdmitWatcher(peer.uid, geteuid(), watched, terminal);
+  }
+  if (admission != WatchAdmission::kAdmitted) {
+    std::string refusal = WatchRefusalText(admission);
+    ssize_t ignored = send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    (void)ignored;
+    close(fd);
+    return;
+  }
+  console->AttachStream(fd);
+}
+
+void CloseNodeFiles() {
+  NodeFiles& f = node_files;
+  if (f.listenFd >= 0) {
+    // Only our own: a socket another door made at this path stays.
+    if (f.socketInode != 0 && SocketInode(f.socketPath) == f.socketInode) unlink(f.socketPath.c_str());
+    close(f.listenFd);
+    f.listenFd = -1;
+  }
+  if (f.statusFd >= 0) {
+    std::string name = NodeStatusFileName(f.status.node);
+    if (SameFile(f.statusFd, name)) unlink(name.c_str());
+    close(f.statusFd);
+    f.statusFd = -1;
+  }
+}
+
+}  // namespace door

@@ -1,0 +1,46 @@
+// What a node offers the sysop's tools while its session lives (the files
+// of door/drop/node_files.h, in the game folder, the current directory):
+// its status for `ndsysop who`, and its console for `ndsysop watch`.
+//
+// Nothing here runs on a timer or a thread: the status is rewritten when the
+// door already works (the status bar's figures change, the program says
+// where the caller is), and the watch socket is one more descriptor in the
+// waits the door already does (WaitForInput). Both are closed on exec, so
+// the program that replaces this one (the lobby and the turn program) opens
+// them afresh; a watcher attached then sees its connection end and has to
+// connect again.
+#ifndef NOVADRIFT_DOOR_NODE_WATCH_H_
+#define NOVADRIFT_DOOR_NODE_WATCH_H_
+
+#include <string>
+
+namespace door {
+
+// Publishes the node's status (held with an flock) and opens its watch
+// socket, replacing a stale one. Quietly does without either when it cannot
+// be made (a read-only folder, another process on the same node number).
+void OpenNodeFiles();
+
+// Where the caller is ("lobby", "turn") and in which game (0: none); the
+// status is rewritten.
+void SetNodePlace(const std::string& place, int game);
+
+// Rewrites the status when the minutes left have changed since it was last
+// written (DoorStatusLine calls it with the figures it has just computed).
+void UpdateNodeStatus();
+
+// The listening socket to poll for a watcher, -1 when there is none.
+int WatchListenFd();
+
+// Takes a waiting watcher: refused and closed unless its peer credentials
+// are the door's own user or root, nobody watches yet and the sysop's own
+// terminal is not the console; otherwise it becomes the console's terminal.
+void AcceptWatcher();
+
+// Removes the socket and the status (only the ones this process made) at
+// the end of the session.
+void CloseNodeFiles();
+
+}  // namespace door
+
+#endif  // NOVADRIFT_DOOR_NODE_WATCH_H_
