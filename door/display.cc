@@ -18,8 +18,6 @@ namespace {
 
 constexpr Attribute kLocalTextAttribute = MakeAttribute(15, 0);
 
-bool Mirrored() { return door_session.localDisplay == -1 && door_session.console != nullptr; }
-
 void WriteLocal(int row, int column, std::string_view bytes) {
   if (!Mirrored()) return;
   door_session.console->SetCursor(row, column);

@@ -13,8 +13,6 @@ namespace {
 constexpr Attribute kLocalTextAttribute = MakeAttribute(15, 0);
 constexpr Attribute kMirrorAttribute = MakeAttribute(7, 0);
 
-bool Mirrored() { return door_session.localDisplay == -1 && door_session.console != nullptr; }
-
 // Puts the two rows on the local screen; the caller's window (rows 1-23)
 // and cursor are as they were before.
 void DrawStatusRows(const StatusRows& rows, const StatusRow& folded) {
@@ -63,6 +61,8 @@ void MirrorOn() {
 }
 
 }  // namespace
+
+bool Mirrored() { return door_session.localDisplay == -1 && door_session.console != nullptr; }
 
 void SetLocalMirror(bool on) {
   if (on) {

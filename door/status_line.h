@@ -15,6 +15,9 @@ void DoorStatusHelp();
 
 namespace door {
 
+// True while the caller's screen is mirrored on a local console.
+bool Mirrored();
+
 // The local mirror on (the caller's screen mirrored in rows 1-23, the
 // status bar below) or off (a blank local screen, nothing drawn).
 void SetLocalMirror(bool on);

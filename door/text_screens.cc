@@ -44,8 +44,6 @@ std::string Upper(std::string_view text) {
   return upper;
 }
 
-bool Mirrored() { return door_session.localDisplay == -1 && door_session.console != nullptr; }
-
 void ShowLocal(std::string_view bytes) {
   if (Mirrored()) door_session.console->Write(bytes);
 }

@@ -22,29 +22,7 @@ namespace game {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Starts `loop` in a child process, kills it `delay` after it has begun, and
-// waits for it. `loop` must never return.
-void KillAfter(const std::function<void()>& loop, std::chrono::microseconds delay) {
-  int started[2];
-  ASSERT_EQ(0, pipe(started));
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(started[0]);
-    (void)!write(started[1], "x", 1);
-    loop();
-    _exit(0);
-  }
-  close(started[1]);
-  char c;
-  (void)!read(started[0], &c, 1);
-  close(started[0]);
-  std::this_thread::sleep_for(delay);
-  kill(pid, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(pid, waitpid(pid, &status, 0));
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended on its own";
-}
+using testing::KillAfter;
 
 // Files a save leaves only while it is under way.
 bool SaveWasCutShort(const testing::ScratchDir& dir) {

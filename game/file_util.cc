@@ -146,13 +146,9 @@ Status CreateExclusive(const std::string& dir, std::string_view name, std::strin
 Status ReplaceSessionFile(const std::string& dir, std::string_view name, std::string_view contents) {
   std::string target = TargetName(dir, name);
   std::string temp = target + ".new";
-  std::string path = JoinPath(dir, temp);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return OpenError(errno, dir, temp);
-  Status s = WriteAll(fd, contents, temp);
-  if (close(fd) != 0 && s.ok()) s = Status::FromErrno(errno, temp);
+  Status s = WriteFile(dir, temp, contents, false);
   if (s.ok()) s = Rename(dir, temp, target);
-  if (!s.ok()) unlink(path.c_str());
+  if (!s.ok()) unlink(JoinPath(dir, temp).c_str());
   return s;
 }
 

@@ -4,17 +4,23 @@
 #define NOVADRIFT_GAME_TEST_UTIL_H_
 
 #include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/galaxy.h"
@@ -188,6 +194,29 @@ inline ScoreTable Table(const std::vector<PlayerScore>& players) {
   t.playerCount = static_cast<int>(players.size());
   for (size_t p = 0; p < players.size(); ++p) t.players[p + 1] = players[p];
   return t;
+}
+
+inline // Starts `loop` in a child process, kills it `delay` after it has begun, and
+// waits for it. `loop` must never return.
+void KillAfter(const std::function<void()>& loop, std::chrono::microseconds delay) {
+  int started[2];
+  ASSERT_EQ(0, pipe(started));
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(started[0]);
+    (void)!write(started[1], "x", 1);
+    loop();
+    _exit(0);
+  }
+  close(started[1]);
+  char c;
+  (void)!read(started[0], &c, 1);
+  close(started[0]);
+  std::this_thread::sleep_for(delay);
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the process ended on its own";
 }
 
 }  // namespace game::testing

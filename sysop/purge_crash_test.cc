@@ -50,24 +50,13 @@ void Restore(const ScratchDir& dir, const Files& files) {
 // Purges in a child process and kills it `delay` after it has begun (or,
 // done by then, while it waits).
 void PurgeKilledAfter(const std::string& dir, std::chrono::microseconds delay) {
-  int started[2];
-  ASSERT_EQ(0, pipe(started));
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(started[0]);
-    (void)!write(started[1], "x", 1);
-    std::vector<std::string> lines;
-    Purge(dir, PurgeRule(), kToday, false, &lines);
-    for (;;) pause();
-  }
-  close(started[1]);
-  char c;
-  (void)!read(started[0], &c, 1);
-  close(started[0]);
-  std::this_thread::sleep_for(delay);
-  kill(pid, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  game::testing::KillAfter(
+      [&] {
+        std::vector<std::string> lines;
+        Purge(dir, PurgeRule(), kToday, false, &lines);
+        for (;;) pause();
+      },
+      delay);
 }
 
 TEST(PurgeCrashTest, KilledAtRandomMomentsTheFolderIsOldOrNew) {
