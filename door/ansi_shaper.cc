@@ -41,12 +41,28 @@ void AnsiShaper::ForgetCells() {
 }
 
 void AnsiShaper::Shape(std::string_view in, std::string& out) {
+  Hold(out);
   for (char c : in) Byte(c, out);
 }
 
 void AnsiShaper::Settle(std::string& out) {
+  Hold(out);
   if (want_known_) SyncPosition(out);
   SyncAttr(out);
+}
+
+void AnsiShaper::Sent() {
+  before_ = Before{have_, have_known_, have_attr_, have_attr_known_};
+  held_from_ = std::string::npos;
+}
+
+void AnsiShaper::Keep(const std::string& out) {
+  Sent();
+  held_from_ = out.size();
+}
+
+void AnsiShaper::Hold(const std::string& out) {
+  if (held_from_ == std::string::npos) held_from_ = out.size();
 }
 
 void AnsiShaper::Byte(char c, std::string& out) {
@@ -96,6 +112,7 @@ void AnsiShaper::Byte(char c, std::string& out) {
     case '\a':
     case '\0':
       out += c;  // moves nothing
+      Keep(out);
       return;
     default:
       Opaque(std::string_view(&c, 1), out);
@@ -108,6 +125,7 @@ void AnsiShaper::Byte(char c, std::string& out) {
   if (c == '\n') {
     ForgetCells();
     want_known_ = have_known_ = false;
+    Keep(out);  // what scrolled away may still be seen
   }
 }
 
@@ -115,7 +133,8 @@ void AnsiShaper::Printable(char c, std::string& out) {
   if (!want_known_) {
     SyncAttr(out);
     out += c;
-    ForgetCells();  // somewhere on the screen
+    ForgetCells();  // somewhere on the screen, perhaps scrolling it
+    Keep(out);
     return;
   }
   Cell& cell = At(want_);
@@ -194,11 +213,22 @@ void AnsiShaper::Csi(const std::string& sequence, std::string& out) {
         attr_known_ = true;
       } else {
         out += sequence;  // on colours not known, it adds to them
+        Keep(out);
       }
       return;
     }
     case 'J': {
       if (first != 2 || n.size() > 1) break;
+      if (held_from_ <= out.size()) {
+        // Everything not yet written only drew what this clear wipes: it
+        // goes, and the clear starts from the terminal as it was before.
+        out.resize(held_from_);
+        have_ = before_.have;
+        have_known_ = before_.have_known;
+        have_attr_ = before_.have_attr;
+        have_attr_known_ = before_.have_attr_known;
+      }
+      // The clear fills the screen with the background in force.
       SyncAttr(out);
       out += "\x1b[2J";
       for (Cell& cell : cells_) cell = Cell{attr_known_, ' ', attr_};
@@ -231,6 +261,7 @@ void AnsiShaper::Csi(const std::string& sequence, std::string& out) {
     case 'n':
     case 'c':
       out += sequence;  // a question to the terminal: nothing moves
+      Keep(out);
       return;
     default:
       break;
@@ -268,6 +299,7 @@ void AnsiShaper::Opaque(std::string_view bytes, std::string& out) {
   want_known_ = have_known_ = false;
   attr_known_ = have_attr_known_ = false;
   ForgetCells();
+  Keep(out);
 }
 
 void AnsiShaper::SyncAttr(std::string& out) {

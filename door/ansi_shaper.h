@@ -2,13 +2,16 @@
 // terminal holds (colours, cursor, the characters of the kit's 23 rows) and
 // leaves out what would change nothing there: a colour set and replaced
 // before a character uses it, a full colour code where a few bytes do, a
-// cursor move to where the cursor is, blanks on blank cells. The
-// screen the caller sees is the one the unshaped stream draws, cell for
-// cell. Bytes in, bytes out: no I/O.
+// cursor move to where the cursor is, blanks on blank cells, and a drawing
+// not yet written out that a clear of the whole screen wipes before anyone
+// could see it. The screen the caller has whenever the output is written
+// out is the one the unshaped stream draws, cell for cell. Bytes in, bytes
+// out: no I/O.
 #ifndef NOVADRIFT_DOOR_ANSI_SHAPER_H_
 #define NOVADRIFT_DOOR_ANSI_SHAPER_H_
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,14 +27,30 @@ class AnsiShaper {
   // Appends to `out` the shaped form of `in`, the next bytes of the stream.
   // A sequence cut at the end of `in` is held until the next call. What is
   // pending (a cursor move, a colour) may wait for a later character.
+  //
+  // `out` is where the output waits to be written: from one Sent() or
+  // Forget() to the next, the same string, which nothing but this shaper
+  // appends to. A clear of the whole screen takes out again what the
+  // shaper appended since then, when all of it only drew on the screen
+  // (text, cursor moves, colours used by text, clears): the terminal is
+  // then taken back to the cursor and colours it had before it, and the
+  // clear is drawn from there. A bell, a question to the terminal, a
+  // sequence not followed or a line end that may scroll stays, and so does
+  // everything before it.
   void Shape(std::string_view in, std::string& out);
 
   // Appends what brings the terminal's cursor and colours to where the
-  // stream has left them: before the stream pauses (a wait for a key).
+  // stream has left them: before the stream pauses (a wait for a key). Same
+  // `out` as Shape.
   void Settle(std::string& out);
 
+  // What was appended to `out` has been written to the terminal: no clear
+  // takes it out any more.
+  void Sent();
+
   // From now on nothing is known of the terminal (another program wrote to
-  // it, or the stream went plain).
+  // it, the stream went plain, or bytes went to it past the shaper); no
+  // clear takes out what was appended before.
   void Forget();
 
  private:
@@ -71,6 +90,10 @@ class AnsiShaper {
   Cell& At(Pos p) { return cells_[static_cast<size_t>((p.row - 1) * kColumns + p.column - 1)]; }
   const Cell& At(Pos p) const { return cells_[static_cast<size_t>((p.row - 1) * kColumns + p.column - 1)]; }
   void ForgetCells();
+  // What `out` holds now stays: a later clear takes out only what follows.
+  void Keep(const std::string& out);
+  // Marks where in `out` the output not yet written begins, unless marked.
+  void Hold(const std::string& out);
 
   // The cursor: where the stream has put it (`want_`) and where the
   // terminal has it (`have_`). Unknown positions are always in step.
@@ -85,6 +108,18 @@ class AnsiShaper {
   bool have_attr_known_ = false;
   std::array<Cell, kRows * kColumns> cells_{};
   std::string sequence_;  // an escape sequence not yet complete
+
+  // The terminal as the output that a clear may still take out finds it.
+  struct Before {
+    Pos have;
+    bool have_known = false;
+    Attr have_attr;
+    bool have_attr_known = false;
+  };
+  Before before_;
+  // Where that output begins in `out`; npos until the first Shape or
+  // Settle after Sent() or Forget().
+  size_t held_from_ = std::string::npos;
 };
 
 }  // namespace door

@@ -15,12 +15,15 @@ AnsiShaper Cleared() {
   AnsiShaper shaper;
   std::string ignored;
   shaper.Shape(E + "[0m" + E + "[2J", ignored);
+  shaper.Sent();
   return shaper;
 }
 
+// `in` shaped and written to the terminal.
 std::string Shaped(AnsiShaper& shaper, const std::string& in) {
   std::string out;
   shaper.Shape(in, out);
+  shaper.Sent();
   return out;
 }
 
@@ -58,6 +61,58 @@ TEST(AnsiShaperTest, LeavesOutWhatChangesNothing) {
   for (const Case& c : cases) {
     AnsiShaper shaper = Cleared();
     EXPECT_EQ(c.out, Shaped(shaper, c.in)) << c.what;
+  }
+}
+
+// What a clear of the whole screen takes out of the output not yet
+// written. One string of output throughout: `written` is shaped and sent,
+// `held` shaped; `raw` (if any) goes after it past the shaper; `then` is
+// shaped last.
+struct HeldCase {
+  const char* what;
+  std::string written;
+  std::string held;
+  std::string raw;
+  std::string then;
+  std::string out;
+};
+
+TEST(AnsiShaperTest, AClearTakesOutTheDrawingItWipesBeforeItIsWritten) {
+  const std::string pic = E + "[1;1H" + E + "[1;34mART";
+  const HeldCase cases[] = {
+      {"text held, then a clear", "", E + "[5;1HLoading" + E + "[5;20H..", "", E + "[2J", E + "[2J"},
+      {"text written, then a clear", E + "[5;1HLoading", "", "", E + "[2J", E + "[5HLoading" + E + "[2J"},
+      {"only what followed the writing goes", E + "[5;1HA", E + "[6;1HB", "", E + "[2J", E + "[5HA" + E + "[2J"},
+      {"a clear held, then another", "", E + "[44m" + E + "[2J" + E + "[1;1HA", "", E + "[2J",
+       E + "[44m" + E + "[2J"},
+      {"the colour in force at the clear, set in what goes", E + "[1;1HA", E + "[44mB", "", E + "[2J",
+       E + "[HA" + E + "[44m" + E + "[2J"},
+      {"the colour in force at the clear, written before", E + "[1;1H" + E + "[44mA", E + "[0mB", "",
+       E + "[44m" + E + "[2J", E + "[H" + E + "[44mA" + E + "[2J"},
+      {"raw bytes between", "", E + "[5;1HA", pic, E + "[0m" + E + "[2J", E + "[5HA" + pic + E + "[0m" + E + "[2J"},
+      {"text after raw bytes", "", E + "[5;1HA", pic, E + "[0m" + E + "[6;1HB" + E + "[2J",
+       E + "[5HA" + pic + E + "[0m" + E + "[2J"},
+      {"a bell", "", E + "[5;1HA", "", E + "[2J", E + "[5HA" + E + "[2J"},
+      {"text after a bell", "", "" + E + "[5;1HA", "", E + "[2J", "" + E + "[2J"},
+      {"a question to the terminal", "", E + "[5;1HA" + E + "[6n", "", E + "[2J",
+       E + "[5HA" + E + "[6n" + E + "[2J"},
+      {"a mode set: the cursor hidden", "", E + "[5;1HA" + E + "[?25l", "", E + "[2J",
+       E + "[5HA" + E + "[?25l" + E + "[2J"},
+      {"a line end that scrolls", "", E + "[23;1HA\r\n", "", E + "[2J", E + "[23HA\r\n" + E + "[2J"},
+      {"a clear of part of the screen keeps", "", E + "[5;1HA", "", E + "[1J", E + "[5HA" + E + "[1J"},
+  };
+  for (const HeldCase& c : cases) {
+    AnsiShaper shaper = Cleared();
+    std::string out;
+    shaper.Shape(c.written, out);
+    shaper.Sent();
+    shaper.Shape(c.held, out);
+    if (!c.raw.empty()) {
+      out += c.raw;
+      shaper.Forget();
+    }
+    shaper.Shape(c.then, out);
+    EXPECT_EQ(c.out, out) << c.what;
   }
 }
 

@@ -27,6 +27,8 @@ void FlushCaller() {
   DoorSession& s = door_session;
   if (s.localMode != 0 || s.line == nullptr) return;
   SettleForCaller(s.callerPending);
+  // From here the caller has it: no later clear takes it back.
+  s.callerShaper.Sent();
   if (s.callerPending.empty()) return;
   std::string bytes;
   bytes.swap(s.callerPending);

@@ -1,6 +1,9 @@
 // What goes to the caller, on its way to the line: held in the session
 // until the door waits for a key, sleeps or ends, so that a screen leaves in
-// one write instead of one per print.
+// one write instead of one per print. In ANSI mode a drawing held and then
+// wiped by a clear of the whole screen never leaves at all (AnsiShaper):
+// the caller has the same screen at every wait, but a slow line no longer
+// shows a screen the door replaces before it waits.
 #ifndef NOVADRIFT_DOOR_CALLER_OUTPUT_H_
 #define NOVADRIFT_DOOR_CALLER_OUTPUT_H_
 
@@ -28,7 +31,7 @@ void SettleForCaller(std::string& out);
 
 // As SendToCaller, but `bytes` (a picture drawn for terminals of its own
 // day) go out exactly as they are; what the caller's screen holds afterwards
-// is taken as unknown.
+// is taken as unknown, and nothing held before them is left out.
 void SendToCallerAsIs(std::string_view bytes);
 
 // Writes out what the caller's buffer holds. Every wait for the caller,

@@ -1,8 +1,8 @@
 // The caller's output stage alone, for the screen tests and benchmarks:
 // reads pieces of a caller's unshaped stream on standard input, each one as
 // its length in 8 decimal digits and its bytes, and writes each piece
-// shaped in the same framing, the stream settled at its end as the door
-// settles it when it waits for a key.
+// shaped in the same framing, the stream settled and written out at its end
+// as the door does when it waits for a key.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -19,6 +19,7 @@ int main() {
     std::string shaped;
     shaper.Shape(std::string_view(in).substr(at + 8, length), shaped);
     shaper.Settle(shaped);
+    shaper.Sent();
     at += 8 + length;
     std::printf("%08zu", shaped.size());
     std::fwrite(shaped.data(), 1, shaped.size(), stdout);
