@@ -223,8 +223,12 @@ class Turn:
         line.key("3", "Enter type of Destination (")
         if fl["destination"]:
             line.key("p", "Do you wish to continue to")
-            line.key("y" if fl["destination"] == n else "n", "Enter Destination:")
-            if fl["destination"] != n:
+            if fl["destination"] == n:
+                # Taken, the fleet moves at once: the destination line it
+                # prints is wiped before the door waits, as what follows shows.
+                line.type("y")
+            else:
+                line.key("n", "Enter Destination:")
                 line.enter(str(n), 3)
         else:
             line.key("p", "Enter Destination:")
