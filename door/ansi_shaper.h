@@ -35,8 +35,9 @@ class AnsiShaper {
   // (text, cursor moves, colours used by text, clears): the terminal is
   // then taken back to the cursor and colours it had before it, and the
   // clear is drawn from there. A bell, a question to the terminal, a
-  // sequence not followed or a line end that may scroll stays, and so does
-  // everything before it.
+  // sequence not followed, a colour added to colours not known, a line end
+  // that may scroll or a character where the cursor is not known stays, and
+  // so does everything before it.
   void Shape(std::string_view in, std::string& out);
 
   // Appends what brings the terminal's cursor and colours to where the
