@@ -45,17 +45,24 @@ int Clamp(int value, int lo, int hi);
 // `value` held inside the 16-bit range.
 int Clamp16(int value);
 
+// Each field is made three ways: returned, appended to *out, or written
+// over the `width` bytes at `field` (a record's place in a file made whole
+// beforehand). REQUIRES for the Write forms: field[0..width) is writable.
+
 // Right-aligned field, value held at the field's limits. Exactly `width` bytes.
 std::string RightField(int value, int width);
 void AppendRightField(std::string* out, int value, int width);
+void WriteRightField(char* field, int value, int width);
 
 // Left-aligned field, value held at the field's limits. Exactly `width` bytes.
 std::string LeftField(int value, int width);
 void AppendLeftField(std::string* out, int value, int width);
+void WriteLeftField(char* field, int value, int width);
 
 // Text padded with blanks or cut on the right to exactly `width` bytes.
 std::string TextField(std::string_view text, int width);
 void AppendTextField(std::string* out, std::string_view text, int width);
+void WriteTextField(char* field, std::string_view text, int width);
 
 // Reads a number as described above.
 int ParseNumber(std::string_view text);
@@ -64,6 +71,10 @@ int ParseNumber(std::string_view text);
 // sign, digits with an optional decimal part, blanks. A text of blanks only
 // (an empty field, which reads as 0) counts when `blankIsZero`.
 bool IsNumberText(std::string_view text, bool blankIsZero);
+
+// Both at once, in one pass over `text`: sets *value to ParseNumber(text)
+// and returns IsNumberText(text, blankIsZero). *value is set either way.
+bool ParseCheckedNumber(std::string_view text, bool blankIsZero, int* value);
 
 // " 7 \r\n" (value held in the 16-bit range).
 std::string NumberLine(int value);
