@@ -93,7 +93,8 @@ TEST(TextNumberTest, ChecksAndParsesInOnePass) {
   };
   const Case cases[] = {
       {"   5", true, true, 5},         {" -12", true, true, -12},     {"+4", true, true, 4},
-      {"9999", true, true, 9999},      {"0", true, true, 0},          {"-0", true, true, 0},
+      {"9999", true, true, 9999},      {"-9999", true, true, -9999},  {"12345", true, true, 12345},
+      {"0", true, true, 0},            {"-0", true, true, 0},         {"  -1", true, true, -1},
       {" 7 ", true, true, 7},          {"\t3\t", true, true, 3},      {"2.5", true, true, 2},
       {"-3.5", true, true, -4},        {".5", true, true, 0},         {"1.", true, true, 1},
       {"99999", true, true, 32767},    {"-99999", true, true, -32768},
