@@ -163,37 +163,21 @@ NumberScan ScanNumber(std::string_view text) {
   return {static_cast<int>(std::clamp<long long>(value, kInt16Min, kInt16Max)), i, has_digit};
 }
 
-// Reads the form every field and line of the files is written in: blanks,
-// an optional '-', then one to four digits ending the text (nothing to
-// round or to hold at the 16-bit limits). False, *value untouched, for a
-// text of any other form.
-bool ReadPlainNumber(std::string_view text, int* value) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (negative) ++i;
-  if (i == text.size() || text.size() - i > 4) return false;
-  int magnitude = 0;
-  for (; i < text.size(); ++i) {
-    if (!IsDigit(text[i])) return false;
-    magnitude = magnitude * 10 + (text[i] - '0');
-  }
-  *value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 }  // namespace
 
 int ParseNumber(std::string_view text) { return ScanNumber(text).value; }
 
-bool ParseCheckedNumber(std::string_view text, bool blankIsZero, int* value) {
-  if (ReadPlainNumber(text, value)) return true;
+namespace text_number_internal {
+
+bool ParseAnyCheckedNumber(std::string_view text, bool blankIsZero, int* value) {
   NumberScan scan = ScanNumber(text);
   *value = scan.value;
   if (!scan.hasDigit) return blankIsZero && TrimLeft(text).empty();
   // Only blanks may follow the number.
   return TrimLeft(text.substr(scan.end)).empty();
 }
+
+}  // namespace text_number_internal
 
 bool IsNumberText(std::string_view text, bool blankIsZero) {
   int ignored;

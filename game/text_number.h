@@ -74,7 +74,7 @@ bool IsNumberText(std::string_view text, bool blankIsZero);
 
 // Both at once, in one pass over `text`: sets *value to ParseNumber(text)
 // and returns IsNumberText(text, blankIsZero). *value is set either way.
-bool ParseCheckedNumber(std::string_view text, bool blankIsZero, int* value);
+inline bool ParseCheckedNumber(std::string_view text, bool blankIsZero, int* value);
 
 // " 7 \r\n" (value held in the 16-bit range).
 std::string NumberLine(int value);
@@ -86,6 +86,38 @@ void AppendTextLine(std::string* out, std::string_view text);
 std::string_view TrimRight(std::string_view text);
 // The text without blanks at its start.
 std::string_view TrimLeft(std::string_view text);
+
+namespace text_number_internal {
+
+// Reads the form every field and line of the files is written in: blanks,
+// an optional '-', then one to four digits ending the text (nothing to
+// round or to hold at the 16-bit limits). False, *value untouched, for a
+// text of any other form. Inline, so that a record's fields of known width
+// are read without a call.
+inline bool ReadPlainNumber(std::string_view text, int* value) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  if (i == text.size() || text.size() - i > 4) return false;
+  int magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    magnitude = magnitude * 10 + (text[i] - '0');
+  }
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// ParseCheckedNumber for a text of any form.
+bool ParseAnyCheckedNumber(std::string_view text, bool blankIsZero, int* value);
+
+}  // namespace text_number_internal
+
+inline bool ParseCheckedNumber(std::string_view text, bool blankIsZero, int* value) {
+  return text_number_internal::ReadPlainNumber(text, value) ||
+         text_number_internal::ParseAnyCheckedNumber(text, blankIsZero, value);
+}
 
 }  // namespace game
 
