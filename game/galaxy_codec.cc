@@ -200,7 +200,7 @@ void AppendKnowledge(std::string* out, std::span<const int> knowledge) {
   out->resize(at + knowledge.size() * kKnowledgeRecordSize);
   char* record = out->data() + at;
   for (int k : knowledge) {
-    // The game's own values, 0..2, are a blank sign and one digit.
+    // 0..9 (the game keeps 0..2) are a blank sign and one digit.
     if (k >= 0 && k <= 9) {
       record[0] = ' ';
       record[1] = static_cast<char>('0' + k);
