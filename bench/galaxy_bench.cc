@@ -3,14 +3,21 @@
 //
 //   build/bench/galaxy_bench [--benchmark_filter=...]
 //
+// After the table it prints the processor time a load and an encoding of the
+// largest game take together, against its target (under 0.15 ms); the exit
+// code is 1 when the target is missed. With repetitions, each one's median.
+//
 // The saves and loads go to a folder on the disk the benchmark runs from
 // (ND_BENCH_DIR to choose another; /tmp is often memory and would hide the
 // syncs a real save pays for).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +147,51 @@ void BM_ScatterLargestGalaxy(benchmark::State& state) {
 }
 BENCHMARK(BM_ScatterLargestGalaxy)->Unit(benchmark::kMillisecond);
 
+constexpr double kLoadAndEncodeTargetMs = 0.15;
+
+// The console table, and the CPU time per iteration of each benchmark, in
+// milliseconds, kept for the target.
+class TargetReporter : public benchmark::ConsoleReporter {
+ public:
+  TargetReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      double ms = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+      cpu_ms_[run.run_name.function_name].push_back(ms);
+    }
+  }
+
+  // Prints the load and the encoding against the target; 1 when missed, 0
+  // when met or when either did not run.
+  int Verdict() {
+    if (!cpu_ms_.contains("BM_LoadLargestGame") || !cpu_ms_.contains("BM_EncodeLargestGame")) return 0;
+    double load = Median(cpu_ms_["BM_LoadLargestGame"]);
+    double encode = Median(cpu_ms_["BM_EncodeLargestGame"]);
+    bool met = load + encode < kLoadAndEncodeTargetMs;
+    std::printf("load + encoding of the largest game: %.3f + %.3f = %.3f ms CPU (target under %.2f ms) %s\n",
+                load, encode, load + encode, kLoadAndEncodeTargetMs, met ? "met" : "NOT MET");
+    return met ? 0 : 1;
+  }
+
+ private:
+  static double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  }
+
+  std::map<std::string, std::vector<double>> cpu_ms_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TargetReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return reporter.Verdict();
+}

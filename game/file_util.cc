@@ -111,6 +111,10 @@ bool FileExists(const std::string& dir, std::string_view name) {
 }
 
 Status ReadWholeFile(const std::string& dir, std::string_view name, std::string* contents) {
+  // The name as spelled, which FindFile would take first, is tried without a
+  // look ahead: the usual case costs no extra system call. Whatever fails
+  // there is done again the way that explains it.
+  if (door::ReadWholeFile(JoinPath(dir, name), SIZE_MAX, contents) == 0) return Status::Ok();
   std::string actual;
   if (!FindFile(dir, name, &actual)) return OpenError(ENOENT, dir, name);
   int number = door::ReadWholeFile(JoinPath(dir, actual), SIZE_MAX, contents);

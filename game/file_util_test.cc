@@ -18,7 +18,10 @@ TEST(FileUtilTest, FindsFilesWithoutRegardToCase) {
   EXPECT_EQ("3.plt", actual);  // the exact spelling wins
   EXPECT_FALSE(FindFile(dir.path(), "3.pl", &actual));
   std::string contents;
+  ASSERT_TRUE(ReadWholeFile(dir.path(), "3.plt", &contents).ok());
+  EXPECT_EQ("b", contents);
   ASSERT_TRUE(ReadWholeFile(dir.path(), "3.Plt", &contents).ok());
+  EXPECT_EQ("a", contents);  // of two other spellings, the first in byte order
 }
 
 TEST(FileUtilTest, ErrorNumbers) {

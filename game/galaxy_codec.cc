@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <utility>
 
 #include "game/line_file.h"
@@ -9,14 +10,6 @@
 
 namespace game {
 namespace {
-
-// Gives the record padded with blanks to `size` when it was cut short.
-std::string_view Padded(std::string_view record, size_t size, std::string* scratch) {
-  if (record.size() >= size) return record;
-  scratch->assign(record);
-  scratch->resize(size, ' ');
-  return *scratch;
-}
 
 // How a field of a fixed record is stored: a number right- or
 // left-aligned in its width, or text kept as it is.
@@ -86,8 +79,7 @@ constexpr FieldSpec<FleetRecord> kFleetFields[] = {
 };
 
 // True when the fields follow each other without a gap and fill `size`
-// bytes: the encoder appends them in order, the decoder reads them at
-// their offsets, and both must agree.
+// bytes: every byte of a record is written, and read as one field.
 template <typename Record, size_t kCount>
 constexpr bool Contiguous(const FieldSpec<Record> (&fields)[kCount], int size) {
   int at = 0;
@@ -98,71 +90,75 @@ constexpr bool Contiguous(const FieldSpec<Record> (&fields)[kCount], int size) {
   return at == size;
 }
 
+// A table's record size: where its last field ends.
+template <typename Record, size_t kCount>
+constexpr size_t RecordSize(const FieldSpec<Record> (&fields)[kCount]) {
+  return static_cast<size_t>(fields[kCount - 1].offset + fields[kCount - 1].width);
+}
+
 static_assert(Contiguous(kPlanetFields, kPlanetRecordSize));
 static_assert(Contiguous(kFleetFields, kFleetRecordSize));
 
 // Encoding and decoding walk a table at compile time, field by field, so
 // each field's member and width are known where it is read or written.
 template <const auto& kFields, size_t kIndex, typename Record>
-void AppendField(std::string* out, Record* r) {
+void WriteField(char* record, Record* r) {
   constexpr const auto& field = kFields[kIndex];
+  char* at = record + field.offset;
   if constexpr (field.kind == FieldKind::kText) {
-    AppendTextField(out, field.text(r)->view(), field.width);
+    WriteTextField(at, field.text(r)->view(), field.width);
   } else if constexpr (field.kind == FieldKind::kLeft) {
-    AppendLeftField(out, *field.number(r), field.width);
+    WriteLeftField(at, *field.number(r), field.width);
   } else {
-    AppendRightField(out, *field.number(r), field.width);
+    WriteRightField(at, *field.number(r), field.width);
   }
 }
 
 template <const auto& kFields, typename Record, size_t... kIndex>
-void AppendFields(std::string* out, const Record& record, std::index_sequence<kIndex...>) {
+void WriteFields(char* record, const Record& from, std::index_sequence<kIndex...>) {
   // The accessors only read here.
-  Record* r = const_cast<Record*>(&record);
-  (AppendField<kFields, kIndex>(out, r), ...);
+  Record* r = const_cast<Record*>(&from);
+  (WriteField<kFields, kIndex>(record, r), ...);
 }
 
 template <const auto& kFields, typename Record>
 void AppendRecord(std::string* out, const Record& record) {
-  AppendFields<kFields>(out, record, std::make_index_sequence<std::size(kFields)>());
+  size_t at = out->size();
+  out->resize(at + RecordSize(kFields));
+  WriteFields<kFields>(out->data() + at, record, std::make_index_sequence<std::size(kFields)>());
 }
 
+// Reads one field of `record` (the whole record's bytes) into *r; false for
+// a number field that holds no number.
 template <const auto& kFields, size_t kIndex, typename Record>
-void DecodeField(std::string_view bytes, Record* r) {
+bool ReadField(const char* record, Record* r) {
   constexpr const auto& field = kFields[kIndex];
-  std::string_view piece = bytes.substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
+  std::string_view piece(record + field.offset, static_cast<size_t>(field.width));
   if constexpr (field.kind == FieldKind::kText) {
     field.text(r)->Assign(piece);
+    return true;
   } else {
-    *field.number(r) = ParseNumber(piece);
+    return ParseCheckedNumber(piece, true, field.number(r));
   }
 }
 
 template <const auto& kFields, typename Record, size_t... kIndex>
-void DecodeFields(std::string_view bytes, Record* r, std::index_sequence<kIndex...>) {
-  (DecodeField<kFields, kIndex>(bytes, r), ...);
+bool ReadFields(const char* record, Record* r, std::index_sequence<kIndex...>) {
+  // Every field is read, those after a damaged one too.
+  const bool readable[] = {ReadField<kFields, kIndex>(record, r)...};
+  return std::all_of(std::begin(readable), std::end(readable), [](bool ok) { return ok; });
 }
 
 template <const auto& kFields, typename Record>
-Record DecodeRecord(std::string_view record, int size) {
-  std::string scratch;
-  std::string_view bytes = Padded(record, static_cast<size_t>(size), &scratch);
-  Record r;
-  DecodeFields<kFields>(bytes, &r, std::make_index_sequence<std::size(kFields)>());
-  return r;
-}
-
-// True when every number field of `record` holds a number (blank counts as
-// 0); fields past a record cut short are not looked at.
-template <const auto& kFields>
-bool NumbersReadable(std::string_view record) {
-  for (const auto& field : kFields) {
-    if (static_cast<size_t>(field.offset) >= record.size()) break;
-    if (field.kind == FieldKind::kText) continue;
-    std::string_view piece = record.substr(static_cast<size_t>(field.offset), static_cast<size_t>(field.width));
-    if (!IsNumberText(piece, true)) return false;
+bool ReadRecord(std::string_view record, Record* r) {
+  constexpr size_t kSize = RecordSize(kFields);
+  const char* bytes = record.data();
+  char padded[kSize];
+  if (record.size() < kSize) {
+    std::fill(std::copy(record.begin(), record.end(), padded), std::end(padded), ' ');
+    bytes = padded;
   }
-  return true;
+  return ReadFields<kFields>(bytes, r, std::make_index_sequence<std::size(kFields)>());
 }
 
 }  // namespace
@@ -175,8 +171,12 @@ std::string EncodePlanet(const PlanetRecord& planet) {
   return s;
 }
 
+bool ReadPlanet(std::string_view record, PlanetRecord* planet) { return ReadRecord<kPlanetFields>(record, planet); }
+
 PlanetRecord DecodePlanet(std::string_view record) {
-  return DecodeRecord<kPlanetFields, PlanetRecord>(record, kPlanetRecordSize);
+  PlanetRecord p;
+  ReadPlanet(record, &p);
+  return p;
 }
 
 void AppendFleet(std::string* out, const FleetRecord& f) { AppendRecord<kFleetFields>(out, f); }
@@ -187,32 +187,49 @@ std::string EncodeFleet(const FleetRecord& fleet) {
   return s;
 }
 
+bool ReadFleet(std::string_view record, FleetRecord* fleet) { return ReadRecord<kFleetFields>(record, fleet); }
+
 FleetRecord DecodeFleet(std::string_view record) {
-  return DecodeRecord<kFleetFields, FleetRecord>(record, kFleetRecordSize);
+  FleetRecord f;
+  ReadFleet(record, &f);
+  return f;
 }
 
-bool PlanetNumbersReadable(std::string_view record) { return NumbersReadable<kPlanetFields>(record); }
-
-bool FleetNumbersReadable(std::string_view record) { return NumbersReadable<kFleetFields>(record); }
-
-void AppendKnowledge(std::string* out, const KnowledgeRecord& record) {
-  AppendLeftField(out, record.knowledge, kKnowledgeRecordSize);
+void AppendKnowledge(std::string* out, std::span<const int> knowledge) {
+  size_t at = out->size();
+  out->resize(at + knowledge.size() * kKnowledgeRecordSize);
+  char* record = out->data() + at;
+  for (int k : knowledge) {
+    // 0..9 (the game keeps 0..2) are a blank sign and one digit.
+    if (k >= 0 && k <= 9) {
+      record[0] = ' ';
+      record[1] = static_cast<char>('0' + k);
+    } else {
+      WriteLeftField(record, k, kKnowledgeRecordSize);
+    }
+    record += kKnowledgeRecordSize;
+  }
 }
 
 std::string EncodeKnowledge(const KnowledgeRecord& record) {
   std::string s;
-  AppendKnowledge(&s, record);
+  AppendKnowledge(&s, std::span<const int>(&record.knowledge, 1));
   return s;
 }
 
-KnowledgeRecord DecodeKnowledge(std::string_view record) {
-  return KnowledgeRecord{ParseNumber(record.substr(0, kKnowledgeRecordSize))};
+bool ReadKnowledge(std::string_view record, int* knowledge) {
+  // As the game writes them: a blank sign and one digit.
+  if (record.size() == kKnowledgeRecordSize && record[0] == ' ' && record[1] >= '0' && record[1] <= '9') {
+    *knowledge = record[1] - '0';
+    return true;
+  }
+  return ParseCheckedNumber(record.substr(0, kKnowledgeRecordSize), true, knowledge);
 }
 
-std::string_view RecordAt(std::string_view file, int n, int size) {
-  size_t start = static_cast<size_t>(n - 1) * static_cast<size_t>(size);
-  if (n < 1 || start >= file.size()) return {};
-  return file.substr(start, static_cast<size_t>(size));
+KnowledgeRecord DecodeKnowledge(std::string_view record) {
+  KnowledgeRecord k;
+  ReadKnowledge(record, &k.knowledge);
+  return k;
 }
 
 std::string EncodeHeader(const GameHeader& h) {

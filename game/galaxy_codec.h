@@ -4,6 +4,7 @@
 #ifndef NOVADRIFT_GAME_GALAXY_CODEC_H_
 #define NOVADRIFT_GAME_GALAXY_CODEC_H_
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,29 +13,38 @@
 
 namespace game {
 
+// Reading a record sets every field of it: a record cut short reads as if
+// padded with blanks, a number field of blanks as 0. The Read functions also
+// tell whether every number field holds a number (IsNumberText with blanks
+// as 0): false for a damaged record, whose fields are still set as
+// ParseNumber reads them. The Decode functions read the same, damage and all.
+
 // 48 bytes.
 void AppendPlanet(std::string* out, const PlanetRecord& planet);
 std::string EncodePlanet(const PlanetRecord& planet);
+bool ReadPlanet(std::string_view record, PlanetRecord* planet);
 PlanetRecord DecodePlanet(std::string_view record);
-// True when every number field of a planet record holds a number (blank is
-// 0); the fields past a record cut short are not looked at.
-bool PlanetNumbersReadable(std::string_view record);
 
 // 76 bytes; the ship counts in the stored order 0, 1, 2, 5, 3, 4, 6.
 void AppendFleet(std::string* out, const FleetRecord& fleet);
 std::string EncodeFleet(const FleetRecord& fleet);
+bool ReadFleet(std::string_view record, FleetRecord* fleet);
 FleetRecord DecodeFleet(std::string_view record);
-// The same for a fleet record.
-bool FleetNumbersReadable(std::string_view record);
 
-// 2 bytes, left-aligned (" 0", " 1", " 2").
-void AppendKnowledge(std::string* out, const KnowledgeRecord& record);
+// 2 bytes, left-aligned (" 0", " 1", " 2"). AppendKnowledge appends one
+// record per value, in order.
+void AppendKnowledge(std::string* out, std::span<const int> knowledge);
 std::string EncodeKnowledge(const KnowledgeRecord& record);
+bool ReadKnowledge(std::string_view record, int* knowledge);
 KnowledgeRecord DecodeKnowledge(std::string_view record);
 
 // The bytes of record `n` (from 1) of a fixed-record file's contents; shorter
 // than `size` (possibly empty) when the file ends first.
-std::string_view RecordAt(std::string_view file, int n, int size);
+inline std::string_view RecordAt(std::string_view file, int n, int size) {
+  size_t start = static_cast<size_t>(n - 1) * static_cast<size_t>(size);
+  if (n < 1 || start >= file.size()) return {};
+  return file.substr(start, static_cast<size_t>(size));
+}
 
 // The whole header file. Player pairs are written for slots
 // 1..playerCount (at most 4).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace game {
 namespace {
 
@@ -114,10 +116,66 @@ TEST(GalaxyCodecTest, KnowledgeIsLeftAligned) {
   } cases[] = {{0, " 0"}, {1, " 1"}, {2, " 2"}, {-1, "-1"}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.bytes, EncodeKnowledge({c.knowledge}));
+    std::string row;
+    AppendKnowledge(&row, std::vector<int>{c.knowledge, 12});
+    EXPECT_EQ(c.bytes + std::string(" 9"), row);
     EXPECT_EQ(c.knowledge, DecodeKnowledge(c.bytes).knowledge);
   }
   EXPECT_EQ(0, DecodeKnowledge("  ").knowledge);
   EXPECT_EQ(2, DecodeKnowledge("2 ").knowledge);
+}
+
+// A damaged record is told apart from an empty one, whatever field holds
+// the damage; the fields are read all the same.
+TEST(GalaxyCodecTest, ReadingTellsDamagedRecords) {
+  const std::string planet = EncodePlanet(DecodePlanet(std::string("  40") + "  50" + "  60" + "  3" + "   1" +
+                                                       "  9" + " 2" + "   7" + kBlank20));
+  struct Case {
+    const char* what;
+    std::string record;
+    bool readable;
+  } cases[] = {
+      {"as written", planet, true},
+      {"all blank", std::string(48, ' '), true},
+      {"cut in the reserved text", planet.substr(0, 30), true},
+      {"cut inside bank", planet.substr(0, 26), true},
+      {"empty", "", true},
+      {"letters in x", std::string(planet).replace(0, 4, "abcd"), false},
+      {"NUL in tech", std::string(planet).replace(13, 1, 1, '\0'), false},
+      {"two numbers in bank", std::string(planet).replace(24, 4, "1  2"), false},
+      {"a sign alone in owner", std::string(planet).replace(22, 2, "- "), false},
+      {"letters in the reserved text", std::string(planet).replace(28, 4, "abcd"), true},
+  };
+  for (const Case& c : cases) {
+    PlanetRecord p;
+    EXPECT_EQ(c.readable, ReadPlanet(c.record, &p)) << c.what;
+    EXPECT_EQ(DecodePlanet(c.record), p) << c.what;
+  }
+  PlanetRecord damaged;
+  ASSERT_FALSE(ReadPlanet(std::string(planet).replace(0, 4, "abcd"), &damaged));
+  EXPECT_EQ(7, damaged.bank);
+
+  FleetRecord f;
+  EXPECT_TRUE(ReadFleet("   5   6", &f));
+  EXPECT_EQ(6, f.y);
+  std::string fleet = EncodeFleet(f);
+  EXPECT_FALSE(ReadFleet(fleet.replace(52, 4, "9x99"), &f));
+}
+
+TEST(GalaxyCodecTest, ReadingKnowledge) {
+  struct Case {
+    std::string record;
+    bool readable;
+    int knowledge;
+  } cases[] = {
+      {" 0", true, 0}, {" 2", true, 2}, {"2 ", true, 2},  {"-1", true, -1}, {"  ", true, 0},
+      {"", true, 0},   {"1", true, 1},  {"x ", false, 0}, {" x", false, 0}, {std::string(2, '\0'), false, 0},
+  };
+  for (const Case& c : cases) {
+    int k = -5;
+    EXPECT_EQ(c.readable, ReadKnowledge(c.record, &k)) << '"' << c.record << '"';
+    EXPECT_EQ(c.knowledge, k) << '"' << c.record << '"';
+  }
 }
 
 TEST(GalaxyCodecTest, RecordNumbers) {

@@ -1,7 +1,9 @@
 #include "game/galaxy_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "game/galaxy_codec.h"
@@ -24,54 +26,75 @@ Status CheckCapacity(const GameHeader& h, int game_no) {
   return Status::Ok();
 }
 
-// Every table back to its defaults, in place (a Game is too large to build
-// a fresh one on the stack).
-void ResetGame(Game* game) {
-  game->planets.fill(PlanetRecord());
-  for (auto& row : game->fleets) row.fill(FleetRecord());
-  for (auto& row : game->knowledge) row.fill(0);
+// Number 0 and every number past `count` back to the default: a load
+// reads numbers 1..count.
+template <class T, int kLast>
+void ResetUnread(Numbered<T, kLast>& table, int count) {
+  table[0] = T();
+  std::fill(table.begin() + count + 1, table.end(), T());
+}
+
+// Back to their defaults, in place (a Game is too large to build a fresh one
+// on the stack): the entries a load of a game of `h`'s size does not read,
+// and the per-turn values.
+void ResetUnread(const GameHeader& h, Game* game) {
+  ResetUnread(game->planets, h.planetCount);
+  ResetUnread(game->fleets, h.playerCount);
+  ResetUnread(game->knowledge, h.playerCount);
+  for (int p = 1; p <= h.playerCount; ++p) {
+    ResetUnread(game->fleets[p], h.fleetsPerPlayer);
+    ResetUnread(game->knowledge[p], h.planetCount);
+  }
   for (auto& row : game->moveUsed) row.fill(0);
   game->shotsFired.fill(0);
   for (auto& row : game->fleetSeen) row.fill(0);
 }
 
-// A knowledge record holds a number (blank is 0); an empty one, past a file
-// cut short, is read as empty.
-bool KnowledgeReadable(std::string_view record) {
-  return record.empty() || IsNumberText(record.substr(0, kKnowledgeRecordSize), true);
-}
+// The record loads below read a game's record files as they must be to be
+// played and saved again: every planet there (a cut planet file would lose
+// planets at the next save), and numbers wherever numbers are stored
+// (63 for the first record that holds other bytes). Fleet and knowledge
+// files may end early, as hand-written ones do: their missing records are
+// empty. An empty one, though, is what a crash leaves, not a game without
+// fleets or sight (62).
 
-// A game's record files as they must be to be played and saved again: every
-// planet there (a cut planet file would lose planets at the next save), and
-// numbers wherever numbers are stored. Fleet and knowledge files may end
-// early, as hand-written ones do: their missing records are empty. An empty
-// one, though, is what a crash leaves, not a game without fleets or sight.
-Status CheckRecords(const GameHeader& h, std::string_view planets, std::string_view fleets,
-                    std::string_view knowledge, int game_no) {
+Status LoadPlanets(std::string_view planets, int game_no, Game* game) {
+  const GameHeader& h = game->header;
   constexpr size_t kPlanetData = 28;  // the number fields before the 20 reserved bytes
   if (h.planetCount > 0 &&
       planets.size() < static_cast<size_t>(h.planetCount - 1) * kPlanetRecordSize + kPlanetData) {
     return Status::Error(ErrorCode::kInputPastEnd, PlanetFileName(game_no) + ": cut short");
   }
   for (int n = 1; n <= h.planetCount; ++n) {
-    if (!PlanetNumbersReadable(RecordAt(planets, n, kPlanetRecordSize))) {
+    if (!ReadPlanet(RecordAt(planets, n, kPlanetRecordSize), &game->planets[n])) {
       return Status::Error(ErrorCode::kBadRecordNumber, PlanetFileName(game_no) + " record " + std::to_string(n));
     }
   }
-  const int fleet_records = h.playerCount * h.fleetsPerPlayer;
-  const int knowledge_records = h.playerCount * h.planetCount;
-  if ((fleet_records > 0 && fleets.empty()) || (knowledge_records > 0 && knowledge.empty())) {
-    return Status::Error(ErrorCode::kInputPastEnd,
-                         (fleets.empty() ? FleetFileName(game_no) : KnowledgeFileName(game_no)) + ": empty");
-  }
-  for (int r = 1; r <= fleet_records; ++r) {
-    if (!FleetNumbersReadable(RecordAt(fleets, r, kFleetRecordSize))) {
-      return Status::Error(ErrorCode::kBadRecordNumber, FleetFileName(game_no) + " record " + std::to_string(r));
+  return Status::Ok();
+}
+
+Status LoadFleets(std::string_view fleets, int game_no, Game* game) {
+  const GameHeader& h = game->header;
+  for (int p = 1; p <= h.playerCount; ++p) {
+    for (int f = 1; f <= h.fleetsPerPlayer; ++f) {
+      int r = FleetRecordNumber(p, f, h.fleetsPerPlayer);
+      if (!ReadFleet(RecordAt(fleets, r, kFleetRecordSize), &game->fleets[p][f])) {
+        return Status::Error(ErrorCode::kBadRecordNumber, FleetFileName(game_no) + " record " + std::to_string(r));
+      }
     }
   }
-  for (int r = 1; r <= knowledge_records; ++r) {
-    if (!KnowledgeReadable(RecordAt(knowledge, r, kKnowledgeRecordSize))) {
-      return Status::Error(ErrorCode::kBadRecordNumber, KnowledgeFileName(game_no) + " record " + std::to_string(r));
+  return Status::Ok();
+}
+
+Status LoadKnowledge(std::string_view knowledge, int game_no, Game* game) {
+  const GameHeader& h = game->header;
+  for (int p = 1; p <= h.playerCount; ++p) {
+    for (int n = 1; n <= h.planetCount; ++n) {
+      int r = KnowledgeRecordNumber(p, n, h.planetCount);
+      if (!ReadKnowledge(RecordAt(knowledge, r, kKnowledgeRecordSize), &game->knowledge[p][n])) {
+        return Status::Error(ErrorCode::kBadRecordNumber,
+                             KnowledgeFileName(game_no) + " record " + std::to_string(r));
+      }
     }
   }
   return Status::Ok();
@@ -88,29 +111,19 @@ Status LoadGameLocked(const std::string& dir, int game_no, Game* game) {
   if (s.ok()) s = ReadWholeFile(dir, KnowledgeFileName(game_no), &knowledge);
   if (!s.ok()) return s;
 
-  s = CheckRecords(header, planets, fleets, knowledge, game_no);
-  if (!s.ok()) return s;
-
-  ResetGame(game);
+  ResetUnread(header, game);
   game->header = std::move(header);
   const GameHeader& h = game->header;
-  for (int n = 1; n <= h.planetCount; ++n) {
-    game->planets[n] = DecodePlanet(RecordAt(planets, n, kPlanetRecordSize));
+  s = LoadPlanets(planets, game_no, game);
+  if (!s.ok()) return s;
+  if ((h.playerCount * h.fleetsPerPlayer > 0 && fleets.empty()) ||
+      (h.playerCount * h.planetCount > 0 && knowledge.empty())) {
+    return Status::Error(ErrorCode::kInputPastEnd,
+                         (fleets.empty() ? FleetFileName(game_no) : KnowledgeFileName(game_no)) + ": empty");
   }
-  for (int p = 1; p <= h.playerCount; ++p) {
-    for (int f = 1; f <= h.fleetsPerPlayer; ++f) {
-      int record = FleetRecordNumber(p, f, h.fleetsPerPlayer);
-      game->fleets[p][f] = DecodeFleet(RecordAt(fleets, record, kFleetRecordSize));
-    }
-  }
-  for (int p = 1; p <= h.playerCount; ++p) {
-    for (int n = 1; n <= h.planetCount; ++n) {
-      int record = KnowledgeRecordNumber(p, n, h.planetCount);
-      game->knowledge[p][n] =
-          DecodeKnowledge(RecordAt(knowledge, record, kKnowledgeRecordSize)).knowledge;
-    }
-  }
-  return Status::Ok();
+  s = LoadFleets(fleets, game_no, game);
+  if (s.ok()) s = LoadKnowledge(knowledge, game_no, game);
+  return s;
 }
 
 }  // namespace
@@ -177,9 +190,7 @@ Status AppendGameFiles(int game_no, const Game& game, std::vector<FileUpdate>* u
   std::string knowledge;
   knowledge.reserve(static_cast<size_t>(h.playerCount * h.planetCount) * kKnowledgeRecordSize);
   for (int p = 1; p <= h.playerCount; ++p) {
-    for (int n = 1; n <= h.planetCount; ++n) {
-      AppendKnowledge(&knowledge, KnowledgeRecord{game.knowledge[p][n]});
-    }
+    AppendKnowledge(&knowledge, std::span<const int>(game.knowledge[p].entries).subspan(1, h.planetCount));
   }
   updates->push_back({PlanetFileName(game_no), std::move(planets), ""});
   updates->push_back({FleetFileName(game_no), std::move(fleets), ""});

@@ -30,6 +30,23 @@ TEST(GalaxyFilesTest, LargestGameSavesAndLoadsWhole) {
   EXPECT_EQ(0, loaded->moveUsed[1][1]);
 }
 
+// A load writes only the entries of the game's size; whatever a larger game
+// left in the tables past them is gone all the same.
+TEST(GalaxyFilesTest, ASmallerGameLoadedOverALargerOneKeepsNothingOfIt) {
+  ScratchDir dir;
+  ASSERT_TRUE(SaveGame(dir.path(), 1, *MakeGame(4, 19, 900, 1)).ok());
+  auto small = MakeGame(2, 3, 10, 2);
+  ASSERT_TRUE(SaveGame(dir.path(), 2, *small).ok());
+  auto g = std::make_unique<Game>();
+  ASSERT_TRUE(LoadGame(dir.path(), 1, g.get()).ok());
+  g->planets[0].x = 1;
+  g->fleetSeen[4][19] = 1;
+
+  ASSERT_TRUE(LoadGame(dir.path(), 2, g.get()).ok());
+  EXPECT_TRUE(StoredEqual(*small, *g));  // the whole tables, entry 0 too
+  EXPECT_EQ(0, g->fleetSeen[4][19]);
+}
+
 TEST(GalaxyFilesTest, RecordsAreWrittenPlayerMajor) {
   ScratchDir dir;
   auto g = MakeGame(2, 3, 5, 2);

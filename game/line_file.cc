@@ -27,8 +27,11 @@ Status LineReader::ReadNumber(int* value) {
 Status LineReader::ReadCheckedNumber(int* value) {
   std::string_view line;
   if (!NextLine(&line)) return Status::Error(ErrorCode::kInputPastEnd, name_);
-  if (!IsNumberText(line, false)) return Status::Error(ErrorCode::kBadRecordNumber, name_ + ": not a number");
-  *value = ParseNumber(line);
+  int read;
+  if (!ParseCheckedNumber(line, false, &read)) {
+    return Status::Error(ErrorCode::kBadRecordNumber, name_ + ": not a number");
+  }
+  *value = read;
   return Status::Ok();
 }
 

@@ -6,10 +6,10 @@
 namespace game {
 namespace {
 
+// 10^n for n in 0..9.
 int Pow10(int n) {
-  int p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
-  return p;
+  static constexpr int kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  return kPowers[n];
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -51,17 +51,21 @@ char* DigitsBefore(char* end, unsigned magnitude) {
 
 }  // namespace
 
-void AppendRightField(std::string* out, int value, int width) {
+void WriteRightField(char* field, int value, int width) {
   // After clamping, a negative value's sign and digits fit the field; a
   // positive value's blank sign is the padding's last blank, or dropped when
   // the digits fill the field.
   value = Clamp(value, RightFieldMin(width), RightFieldMax(width));
-  size_t at = out->size();
-  out->resize(at + static_cast<size_t>(width), ' ');
-  char* end = out->data() + at + width;
   unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  char* first = DigitsBefore(end, magnitude);
-  if (value < 0) first[-1] = '-';
+  char* first = DigitsBefore(field + width, magnitude);
+  if (value < 0) *--first = '-';
+  std::fill(field, first, ' ');
+}
+
+void AppendRightField(std::string* out, int value, int width) {
+  size_t at = out->size();
+  out->resize(at + static_cast<size_t>(width));
+  WriteRightField(out->data() + at, value, width);
 }
 
 std::string RightField(int value, int width) {
@@ -70,12 +74,17 @@ std::string RightField(int value, int width) {
   return s;
 }
 
-void AppendLeftField(std::string* out, int value, int width) {
+void WriteLeftField(char* field, int value, int width) {
   char buf[24];
   int n = FormatNumberText(Clamp(value, LeftFieldMin(width), LeftFieldMax(width)), buf);
+  // Width 1 holds only 0, whose text " 0" it cuts to its blank.
+  std::fill(std::copy_n(buf, std::min(n, width), field), field + width, ' ');
+}
+
+void AppendLeftField(std::string* out, int value, int width) {
   size_t at = out->size();
-  out->resize(at + static_cast<size_t>(width), ' ');
-  std::copy_n(buf, n, out->data() + at);
+  out->resize(at + static_cast<size_t>(width));
+  WriteLeftField(out->data() + at, value, width);
 }
 
 std::string LeftField(int value, int width) {
@@ -84,14 +93,16 @@ std::string LeftField(int value, int width) {
   return s;
 }
 
-void AppendTextField(std::string* out, std::string_view text, int width) {
+void WriteTextField(char* field, std::string_view text, int width) {
   size_t w = static_cast<size_t>(width);
-  if (text.size() >= w) {
-    out->append(text.substr(0, w));
-  } else {
-    out->append(text);
-    out->append(w - text.size(), ' ');
-  }
+  size_t n = std::min(text.size(), w);
+  std::fill(std::copy_n(text.data(), n, field), field + w, ' ');
+}
+
+void AppendTextField(std::string* out, std::string_view text, int width) {
+  size_t at = out->size();
+  out->resize(at + static_cast<size_t>(width));
+  WriteTextField(out->data() + at, text, width);
 }
 
 std::string TextField(std::string_view text, int width) {
@@ -100,20 +111,20 @@ std::string TextField(std::string_view text, int width) {
   return s;
 }
 
-bool IsNumberText(std::string_view text, bool blankIsZero) {
-  std::string_view rest = TrimRight(TrimLeft(text));
-  if (rest.empty()) return blankIsZero;
-  if (rest.front() == '-' || rest.front() == '+') rest.remove_prefix(1);
-  size_t digits = 0;
-  size_t i = 0;
-  for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) ++digits;
-  if (i < rest.size() && rest[i] == '.') {
-    for (++i; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) ++digits;
-  }
-  return digits > 0 && i == rest.size();
-}
+namespace {
 
-int ParseNumber(std::string_view text) {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What a scan of a number text found: the value as ParseNumber reads it,
+// where the number ends (past its last digit, or past the blanks and sign
+// when it has none), and whether it has a digit at all.
+struct NumberScan {
+  int value;
+  size_t end;
+  bool hasDigit;
+};
+
+NumberScan ScanNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   bool negative = false;
@@ -124,16 +135,18 @@ int ParseNumber(std::string_view text) {
   // Magnitudes beyond the 16-bit range are held just past it; the exact
   // value no longer matters once it saturates.
   constexpr long long kCap = 100000;
+  const size_t digits_start = i;
   long long whole = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+  while (i < text.size() && IsDigit(text[i])) {
     whole = std::min(kCap, whole * 10 + (text[i] - '0'));
     ++i;
   }
+  bool has_digit = i > digits_start;
   if (i < text.size() && text[i] == '.') {
     ++i;
     int first = -1;
     bool rest_nonzero = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    while (i < text.size() && IsDigit(text[i])) {
       if (first < 0) {
         first = text[i] - '0';
       } else if (text[i] != '0') {
@@ -141,12 +154,34 @@ int ParseNumber(std::string_view text) {
       }
       ++i;
     }
+    has_digit = has_digit || first >= 0;
     if (first > 5 || (first == 5 && (rest_nonzero || whole % 2 == 1))) {
       whole = std::min(kCap, whole + 1);
     }
   }
   long long value = negative ? -whole : whole;
-  return static_cast<int>(std::clamp<long long>(value, kInt16Min, kInt16Max));
+  return {static_cast<int>(std::clamp<long long>(value, kInt16Min, kInt16Max)), i, has_digit};
+}
+
+}  // namespace
+
+int ParseNumber(std::string_view text) { return ScanNumber(text).value; }
+
+namespace text_number_internal {
+
+bool ParseAnyCheckedNumber(std::string_view text, bool blankIsZero, int* value) {
+  NumberScan scan = ScanNumber(text);
+  *value = scan.value;
+  if (!scan.hasDigit) return blankIsZero && TrimLeft(text).empty();
+  // Only blanks may follow the number.
+  return TrimLeft(text.substr(scan.end)).empty();
+}
+
+}  // namespace text_number_internal
+
+bool IsNumberText(std::string_view text, bool blankIsZero) {
+  int ignored;
+  return ParseCheckedNumber(text, blankIsZero, &ignored);
 }
 
 void AppendNumberLine(std::string* out, int value) {

@@ -45,17 +45,24 @@ int Clamp(int value, int lo, int hi);
 // `value` held inside the 16-bit range.
 int Clamp16(int value);
 
+// Each field is made three ways: returned, appended to *out, or written
+// over the `width` bytes at `field` (a record's place in a file made whole
+// beforehand). REQUIRES for the Write forms: field[0..width) is writable.
+
 // Right-aligned field, value held at the field's limits. Exactly `width` bytes.
 std::string RightField(int value, int width);
 void AppendRightField(std::string* out, int value, int width);
+void WriteRightField(char* field, int value, int width);
 
 // Left-aligned field, value held at the field's limits. Exactly `width` bytes.
 std::string LeftField(int value, int width);
 void AppendLeftField(std::string* out, int value, int width);
+void WriteLeftField(char* field, int value, int width);
 
 // Text padded with blanks or cut on the right to exactly `width` bytes.
 std::string TextField(std::string_view text, int width);
 void AppendTextField(std::string* out, std::string_view text, int width);
+void WriteTextField(char* field, std::string_view text, int width);
 
 // Reads a number as described above.
 int ParseNumber(std::string_view text);
@@ -64,6 +71,10 @@ int ParseNumber(std::string_view text);
 // sign, digits with an optional decimal part, blanks. A text of blanks only
 // (an empty field, which reads as 0) counts when `blankIsZero`.
 bool IsNumberText(std::string_view text, bool blankIsZero);
+
+// Both at once, in one pass over `text`: sets *value to ParseNumber(text)
+// and returns IsNumberText(text, blankIsZero). *value is set either way.
+inline bool ParseCheckedNumber(std::string_view text, bool blankIsZero, int* value);
 
 // " 7 \r\n" (value held in the 16-bit range).
 std::string NumberLine(int value);
@@ -75,6 +86,38 @@ void AppendTextLine(std::string* out, std::string_view text);
 std::string_view TrimRight(std::string_view text);
 // The text without blanks at its start.
 std::string_view TrimLeft(std::string_view text);
+
+namespace text_number_internal {
+
+// Reads the form every field and line of the files is written in: blanks,
+// an optional '-', then one to four digits ending the text (nothing to
+// round or to hold at the 16-bit limits). False, *value untouched, for a
+// text of any other form. Inline, so that a record's fields of known width
+// are read without a call.
+inline bool ReadPlainNumber(std::string_view text, int* value) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  if (i == text.size() || text.size() - i > 4) return false;
+  int magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    magnitude = magnitude * 10 + (text[i] - '0');
+  }
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// ParseCheckedNumber for a text of any form.
+bool ParseAnyCheckedNumber(std::string_view text, bool blankIsZero, int* value);
+
+}  // namespace text_number_internal
+
+inline bool ParseCheckedNumber(std::string_view text, bool blankIsZero, int* value) {
+  return text_number_internal::ReadPlainNumber(text, value) ||
+         text_number_internal::ParseAnyCheckedNumber(text, blankIsZero, value);
+}
 
 }  // namespace game
 

@@ -35,6 +35,12 @@ TEST(TextNumberTest, LeftFieldsPadOnTheRight) {
     const char* bytes;
   } cases[] = {{1, " 1"}, {0, " 0"}, {-1, "-1"}, {9, " 9"}, {12, " 9"}, {-12, "-9"}};
   for (const Case& c : cases) EXPECT_EQ(c.bytes, LeftField(c.value, 2)) << c.value;
+  // A field of one byte holds only the blank sign of 0, and nothing past it
+  // is written.
+  EXPECT_EQ(" ", LeftField(5, 1));
+  std::string record = "ab";
+  WriteLeftField(record.data(), -7, 1);
+  EXPECT_EQ(" b", record);
 }
 
 TEST(TextNumberTest, TextFieldsArePaddedOrCut) {
@@ -73,6 +79,41 @@ TEST(TextNumberTest, TellsANumberFromDamage) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.number, IsNumberText(c.text, false)) << '"' << c.text << '"';
     EXPECT_EQ(c.blankNumber, IsNumberText(c.text, true)) << '"' << c.text << '"';
+  }
+}
+
+// The check and the reading done at once must agree with each done alone:
+// what is refused, and the value read (which is set even for damage).
+TEST(TextNumberTest, ChecksAndParsesInOnePass) {
+  struct Case {
+    std::string text;
+    bool number;       // with blankIsZero false
+    bool blankNumber;  // with blankIsZero true
+    int value;
+  };
+  const Case cases[] = {
+      {"   5", true, true, 5},         {" -12", true, true, -12},     {"+4", true, true, 4},
+      {"9999", true, true, 9999},      {"-9999", true, true, -9999},  {"12345", true, true, 12345},
+      {"0", true, true, 0},            {"-0", true, true, 0},         {"  -1", true, true, -1},
+      {" 7 ", true, true, 7},          {"\t3\t", true, true, 3},      {"2.5", true, true, 2},
+      {"-3.5", true, true, -4},        {".5", true, true, 0},         {"1.", true, true, 1},
+      {"99999", true, true, 32767},    {"-99999", true, true, -32768},
+      {"123456789012", true, true, 32767},
+      {"", false, true, 0},            {"    ", false, true, 0},      {"\t", false, true, 0},
+      {"-", false, false, 0},          {"+", false, false, 0},        {" - ", false, false, 0},
+      {"- 4", false, false, 0},        {".", false, false, 0},        {"-.", false, false, 0},
+      {"--5", false, false, 0},        {"5-", false, false, 5},       {"12abc", false, false, 12},
+      {"7,8", false, false, 7},        {"1 2", false, false, 1},      {"1.2.3", false, false, 1},
+      {"abc", false, false, 0},        {std::string(3, '\0'), false, false, 0},
+      {"\x01" "5", false, false, 0},   {std::string("5\0", 2), false, false, 5},
+  };
+  for (const Case& c : cases) {
+    int value = -1;
+    EXPECT_EQ(c.number, ParseCheckedNumber(c.text, false, &value)) << '"' << c.text << '"';
+    EXPECT_EQ(c.value, value) << '"' << c.text << '"';
+    value = -1;
+    EXPECT_EQ(c.blankNumber, ParseCheckedNumber(c.text, true, &value)) << '"' << c.text << '"';
+    EXPECT_EQ(c.value, value) << '"' << c.text << '"';
   }
 }
 
