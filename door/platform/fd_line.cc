@@ -120,26 +120,45 @@ void FdLine::Close() {
 }
 
 void FdLine::Purge() {
+  // What came since the last look goes too.
+  drained_ = false;
   Fill();
   keys_.clear();
 }
 
-void FdLine::Fill() {
-  if (lost_) return;
-  char buffer[512];
+ssize_t FdLine::ReadSome(char* buffer, size_t size) {
+  // A socket is read without blocking by itself; standard input may be a
+  // blocking descriptor the BBS shares with us, so a poll says first
+  // whether a read would wait.
+  if (kind_ == Kind::kSocket) return recv(in_fd_, buffer, size, MSG_DONTWAIT);
   for (;;) {
     struct pollfd p {in_fd_, POLLIN, 0};
     int ready = poll(&p, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
+    if (ready <= 0) {
+      errno = EAGAIN;  // nothing to read now
+      return -1;
+    }
     if (!(p.revents & POLLIN)) {
       // POLLHUP or POLLERR with nothing left to read: the caller is gone.
-      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) lost_ = true;
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return 0;
+      errno = EAGAIN;
+      return -1;
+    }
+    return read(in_fd_, buffer, size);
+  }
+}
+
+void FdLine::Fill() {
+  if (lost_ || drained_) return;
+  char buffer[512];
+  for (;;) {
+    ssize_t got = ReadSome(buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      drained_ = true;
       return;
     }
-    ssize_t got = kind_ == Kind::kSocket ? recv(in_fd_, buffer, sizeof buffer, MSG_DONTWAIT)
-                                         : read(in_fd_, buffer, sizeof buffer);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (got <= 0) {
       lost_ = true;  // end of stream, or EIO from a pseudo terminal whose master is gone
       return;
@@ -148,7 +167,10 @@ void FdLine::Fill() {
     input_.Take(std::string_view(buffer, static_cast<size_t>(got)), keys, replies);
     keys_.insert(keys_.end(), keys.begin(), keys.end());
     if (!replies.empty()) WriteAll(replies);
-    if (static_cast<size_t>(got) < sizeof buffer) return;
+    if (static_cast<size_t>(got) < sizeof buffer) {
+      drained_ = true;  // a short read took all there was
+      return;
+    }
   }
 }
 
@@ -193,6 +215,8 @@ ssize_t FdLine::WriteSome(std::string_view bytes) {
 }
 
 void FdLine::WriteAll(std::string_view bytes) {
+  // The caller may answer what it is sent.
+  drained_ = false;
   // A line that says it has room and then takes nothing is asked again
   // after this pause, never in a busy loop.
   constexpr int kRetryMs = 10;

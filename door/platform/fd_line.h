@@ -52,6 +52,7 @@ class FdLine : public Line {
   void SetDtr(bool on) override;
   bool IsModem() const override { return kind_ == Kind::kSerial; }
   void Send(std::string_view bytes) override;
+  void Waited() override { drained_ = false; }
   int WaitFd() const override { return in_fd_; }
   bool HasBuffered() const override { return !keys_.empty(); }
   std::vector<int> Descriptors() const override { return {in_fd_, out_fd_}; }
@@ -61,8 +62,13 @@ class FdLine : public Line {
  private:
   FdLine(Kind kind, int in_fd, int out_fd, LineSettings settings);
 
-  // Moves whatever the descriptor holds into `keys_` without blocking.
+  // Moves whatever the descriptor holds into `keys_` without blocking;
+  // nothing when a look since the last write or wait found the line empty
+  // (see `drained_`).
   void Fill();
+  // One read that never blocks: the bytes read, 0 at the end of the stream,
+  // or -1 with errno (EAGAIN: nothing there).
+  ssize_t ReadSome(char* buffer, size_t size);
   // Writes every byte, waiting for room on the line as long as the line
   // takes some; `writeStallLimitMs` without room marks the carrier lost.
   void WriteAll(std::string_view bytes);
@@ -85,6 +91,12 @@ class FdLine : public Line {
   bool open_ = false;
   bool raw_ = false;  // a terminal whose modes we changed
   bool lost_ = false;
+  // The last look took everything the line held, and the door has neither
+  // written to the caller nor waited since. Another look now could only find
+  // bytes that came in the meantime, and those the next wait finds at once
+  // (a wait, or a write, clears this): so there is none. A caller gone in
+  // the meantime shows at that wait or at a failed write.
+  bool drained_ = false;
   InputFilter input_;
   OutputFilter output_;
   bool telnet_;
