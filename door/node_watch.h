@@ -5,10 +5,11 @@
 // Nothing here runs on a timer or a thread: the status is rewritten when the
 // door already works (the status bar's figures change, the program says
 // where the caller is), and the watch socket is one more descriptor in the
-// waits the door already does (WaitForInput). Both are closed on exec, so
-// the program that replaces this one (the lobby and the turn program) opens
-// them afresh; a watcher attached then sees its connection end and has to
-// connect again.
+// waits the door already does (WaitForInput). Both are closed on exec but
+// for the replacement of the program (the lobby and the turn program), which
+// takes them over (HandOnNodeFiles, then OpenNodeFiles with the descriptors
+// handed on): the status stays held and the socket listening throughout. A
+// watcher attached then sees its connection end and connects again.
 #ifndef NOVADRIFT_DOOR_NODE_WATCH_H_
 #define NOVADRIFT_DOOR_NODE_WATCH_H_
 
@@ -19,12 +20,24 @@ namespace door {
 // Publishes the node's status (held with an flock) and opens its watch
 // socket, replacing a stale one. Quietly does without either when it cannot
 // be made (a read-only folder, another process on the same node number).
-void OpenNodeFiles();
+// `status_fd` and `watch_fd`, handed on by the program this one replaced,
+// are taken over instead when they are what they claim to be: a regular file,
+// and a socket bound to the node's socket name that is still there; the
+// status is then rewritten only once the program says where the caller is.
+void OpenNodeFiles(int status_fd = -1, int watch_fd = -1);
+
+// Readies the status and the socket for the program that replaces this one:
+// close-on-exec cleared, their descriptors in `status_fd` and `watch_fd` (-1
+// for none). KeepNodeFiles sets it again when the replacement could not
+// start.
+void HandOnNodeFiles(int* status_fd, int* watch_fd);
+void KeepNodeFiles();
 
 // Where the caller is ("lobby", "turn") and in which game (0: none); the
 // status is rewritten.
 void SetNodePlace(const std::string& place, int game);
 
+// The status is written only when its text changed.
 // Rewrites the status when the minutes left have changed since it was last
 // written (DoorStatusLine calls it with the figures it has just computed).
 void UpdateNodeStatus();

@@ -24,8 +24,8 @@ std::unique_ptr<FdLine> FdLine::Stdio(LineSettings settings) {
   return std::unique_ptr<FdLine>(new FdLine(Kind::kStdio, STDIN_FILENO, STDOUT_FILENO, settings));
 }
 
-std::unique_ptr<FdLine> FdLine::Socket(int fd, LineSettings settings) {
-  if (!IsSocket(fd)) return nullptr;
+std::unique_ptr<FdLine> FdLine::Socket(int fd, LineSettings settings, bool checked) {
+  if (!checked && !IsSocket(fd)) return nullptr;
   return std::unique_ptr<FdLine>(new FdLine(Kind::kSocket, fd, fd, settings));
 }
 
@@ -50,6 +50,7 @@ FdLine::FdLine(Kind kind, int in_fd, int out_fd, LineSettings settings)
       input_(settings.telnet),
       output_(settings.telnet, settings.utf8),
       telnet_(settings.telnet),
+      greeted_(settings.telnet && settings.greeted),
       write_stall_limit_ms_(settings.writeStallLimitMs) {}
 
 FdLine::~FdLine() {
@@ -85,7 +86,8 @@ void FdLine::PrepareWrites() {
 
 bool FdLine::Open() {
   if (open_) return true;
-  if (isatty(in_fd_) && SaveTerminal(in_fd_)) {
+  // A socket is never a terminal: no need to ask.
+  if (kind_ != Kind::kSocket && isatty(in_fd_) && SaveTerminal(in_fd_)) {
     struct termios modes {};
     tcgetattr(in_fd_, &modes);
     cfmakeraw(&modes);
@@ -104,7 +106,8 @@ bool FdLine::Open() {
   open_ = true;
   if (kind_ == Kind::kSerial) SetDtr(true);
   // A caller already gone shows at the next look at the carrier.
-  if (telnet_) WriteAll(input_.Greeting());
+  if (telnet_ && !greeted_) WriteAll(input_.Greeting());
+  greeted_ = telnet_;
   return true;
 }
 

@@ -25,6 +25,9 @@ struct LineSettings {
   bool utf8 = false;    // the caller's terminal wants UTF-8, not CP437
   // Tests shorten it; nothing on the command line or in a file sets it.
   int writeStallLimitMs = kWriteStallLimitMs;
+  // The program before this one in the session greeted the telnet client,
+  // and the client agreed: Open does not greet it again.
+  bool greeted = false;
 };
 
 class FdLine : public Line {
@@ -35,8 +38,9 @@ class FdLine : public Line {
   // mode by Open and given back by Close.
   static std::unique_ptr<FdLine> Stdio(LineSettings settings);
 
-  // The inherited socket `fd`, or nothing when `fd` is not an open socket.
-  static std::unique_ptr<FdLine> Socket(int fd, LineSettings settings);
+  // The inherited socket `fd`, or nothing when `fd` is not an open socket
+  // (unless `checked`: it was found to be one already).
+  static std::unique_ptr<FdLine> Socket(int fd, LineSettings settings, bool checked = false);
 
   // The serial device at `path` (a modem: carrier is DCD, hang-up drops
   // DTR), or nothing when it cannot be opened as a terminal device.
@@ -53,6 +57,7 @@ class FdLine : public Line {
   bool IsModem() const override { return kind_ == Kind::kSerial; }
   void Send(std::string_view bytes) override;
   void Waited() override { drained_ = false; }
+  bool Greeted() const override { return greeted_; }
   int WaitFd() const override { return in_fd_; }
   bool HasBuffered() const override { return !keys_.empty(); }
   std::vector<int> Descriptors() const override { return {in_fd_, out_fd_}; }
@@ -100,6 +105,7 @@ class FdLine : public Line {
   InputFilter input_;
   OutputFilter output_;
   bool telnet_;
+  bool greeted_;
   int write_stall_limit_ms_;
   std::deque<char> keys_;
 };

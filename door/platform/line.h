@@ -57,6 +57,10 @@ class Line {
   // block.
   virtual bool HasBuffered() const = 0;
 
+  // True once the caller's telnet client has been sent the door's options
+  // (by this program or, see LineSettings, the one before it in the session).
+  virtual bool Greeted() const { return false; }
+
   // The descriptors the line reads and writes; none for a line that has no
   // descriptor (a test fake).
   virtual std::vector<int> Descriptors() const { return {}; }
