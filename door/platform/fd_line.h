@@ -100,8 +100,10 @@ class FdLine : public Line {
   // written to the caller nor waited since. Another look now could only find
   // bytes that came in the meantime, and those the next wait finds at once
   // (a wait, or a write, clears this): so there is none. A caller gone in
-  // the meantime shows at that wait or at a failed write.
-  bool drained_ = false;
+  // the meantime shows at that wait or at a failed write. A line just made
+  // is taken as looked at: what was typed before it comes at the first wait
+  // (a program that takes over from the other one has nothing to greet).
+  bool drained_ = true;
   InputFilter input_;
   OutputFilter output_;
   bool telnet_;

@@ -149,6 +149,8 @@ TEST(FdLineTest, KeysTypedAfterALookThatEmptiedTheLineComeAfterTheNextWriteOrWai
     if (end.line == nullptr) continue;
     ASSERT_TRUE(end.line->Open()) << kind.name;
     Type(end, "ab");
+    EXPECT_EQ("", ReadAll(*end.line)) << kind.name;  // typed before the door's first wait
+    end.line->Waited();
     EXPECT_EQ("ab", ReadAll(*end.line)) << kind.name;
     Type(end, "c");
     EXPECT_EQ("", ReadAll(*end.line)) << kind.name;  // not looked for: the next wait finds it
