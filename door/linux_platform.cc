@@ -69,10 +69,10 @@ void TakeHandedLine(const HandOff& handOff) {
 void HandOnLine(HandOff* handOff) {
   Platform& platform = InstallPlatform();
   handOff->callerSocket = platform.lineSocket;
-  std::vector<int> line_fds = platform.line != nullptr ? SortedDescriptors(platform.line->Descriptors()) : std::vector<int>{};
-  handOff->noSysopTerminal =
-      platform.line != nullptr && (platform.noSysopTerminal || platform.noSysopTerminalWith == line_fds);
-  handOff->greeted = platform.line != nullptr && platform.line->Greeted();
+  if (platform.line == nullptr) return;
+  handOff->noSysopTerminal = platform.noSysopTerminal ||
+                             platform.noSysopTerminalWith == SortedDescriptors(platform.line->Descriptors());
+  handOff->greeted = platform.line->Greeted();
 }
 
 std::vector<int> CallerLineDescriptors() {
@@ -82,13 +82,15 @@ std::vector<int> CallerLineDescriptors() {
 
 bool OpenCallerLine(const LineOptions& options, int com_port, int socket_fd) {
   Platform& platform = InstallPlatform();
+  // A socket named (the drop file's before the command line's) is the line;
+  // one that is none leaves the caller on standard input and output.
+  const int named = socket_fd >= 0 ? socket_fd : options.socketFd;
   LineOptions known = options;
-  known.checkedSocket = platform.checkedSocket;
+  known.checkedSocket = named >= 0 && IsCheckedSocket(named) ? named : -1;
   known.greeted = platform.greeted;
   platform.line = MakeCallerLine(known, com_port, socket_fd);
   if (platform.line != nullptr && !platform.line->Open()) platform.line.reset();
-  auto* fd_line = dynamic_cast<FdLine*>(platform.line.get());
-  platform.lineSocket = fd_line != nullptr && fd_line->kind() == FdLine::Kind::kSocket ? fd_line->WaitFd() : -1;
+  platform.lineSocket = platform.line != nullptr ? known.checkedSocket : -1;
   door_session.line = platform.line.get();
   return platform.line != nullptr;
 }

@@ -141,8 +141,8 @@ std::string ReadAll(FdLine& line) {
 
 // Once a look has emptied the line, keys typed after it wait in the line
 // until the door writes to the caller or waits; then none is lost and each
-// comes in order.
-TEST(FdLineTest, KeysTypedAfterALookThatEmptiedTheLineComeAfterTheNextWriteOrWait) {
+// comes in order. A hang-up shows at the next wait as well.
+TEST(FdLineTest, TheLineIsLookedAtAgainAfterTheDoorWritesOrWaits) {
   for (const Kind& kind : kKinds) {
     CallerEnd end;
     kind.connect(end, LineSettings{});
@@ -163,18 +163,9 @@ TEST(FdLineTest, KeysTypedAfterALookThatEmptiedTheLineComeAfterTheNextWriteOrWai
     end.line->Purge();  // throws away all the caller sent, the latest too
     end.line->Waited();
     EXPECT_EQ("", ReadAll(*end.line)) << kind.name;
-  }
-}
-
-// A caller who hangs up after the last look is seen gone at the next wait.
-TEST(FdLineTest, AHangUpAfterALookThatEmptiedTheLineShowsAfterTheNextWait) {
-  for (const Kind& kind : kKinds) {
-    CallerEnd end;
-    kind.connect(end, LineSettings{});
-    if (end.line == nullptr) continue;
-    ASSERT_TRUE(end.line->Open()) << kind.name;
     EXPECT_FALSE(end.line->CarrierLost()) << kind.name;
-    close(end.fd);
+
+    close(end.fd);  // the caller hangs up
     end.fd = -1;
     if (end.keys >= 0) close(end.keys), end.keys = -1;
     end.line->Waited();
