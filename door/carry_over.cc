@@ -76,6 +76,7 @@ std::string EncodeCarryOver(const DoorSession& s, long pid, const HandOff& handO
   Append(out, "greeted", handOff.greeted ? 1 : 0);
   Append(out, "who", handOff.nodeStatusFd);
   Append(out, "watch", handOff.watchSocketFd);
+  Append(out, "sockino", handOff.watchSocketInode);
   return out;
 }
 
@@ -105,6 +106,8 @@ HandOff CarriedHandOff(const std::string& text, long pid) {
   handOff.greeted = Flag(*values, "greeted");
   handOff.nodeStatusFd = Descriptor(*values, "who");
   handOff.watchSocketFd = Descriptor(*values, "watch");
+  auto inode = values->find("sockino");
+  handOff.watchSocketInode = inode != values->end() && inode->second > 0 ? inode->second : 0;
   return handOff;
 }
 

@@ -24,6 +24,7 @@ struct HandOff {
   bool greeted = false;           // the caller's telnet client has the door's options
   int nodeStatusFd = -1;          // node<N>.who, open and locked (see node_watch.h)
   int watchSocketFd = -1;         // node<N>.sock, listening
+  long watchSocketInode = 0;      // the inode of the file it is bound to
 };
 
 // The session values to hand on, as text, stamped with the process id: the

@@ -155,7 +155,7 @@ void DoorStart() {
   s.localMode = s.baudText == "LOCAL" ? 1 : 0;
   const bool drop_file_says_local = s.localMode == 1;
 
-  if (carried) door::ApplyCarryOver(*carried, pid, s);
+  if (carried && door::ApplyCarryOver(*carried, pid, s)) host.StartedInPlace();
 
   // The line: a FOSSIL driver was always there on the DOS machines this
   // door knew; here the line's own checks decide. Only LOCAL on the command
@@ -172,7 +172,7 @@ void DoorStart() {
   }
   door::InstallSysopKeys();
   DoorStatusLine();
-  if (door::PlatformInstalled()) door::OpenNodeFiles(handed.nodeStatusFd, handed.watchSocketFd);
+  if (door::PlatformInstalled()) door::OpenNodeFiles(handed.nodeStatusFd, handed.watchSocketFd, static_cast<ino_t>(handed.watchSocketInode));
   if (s.console != nullptr) {
     s.row = std::min(s.console->screen().row(), 23);
     s.column = s.console->screen().column();

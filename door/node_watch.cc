@@ -90,8 +90,9 @@ bool AdoptStatus(int fd, int node) {
 }
 
 // Takes over the listening socket `fd` handed on: a socket bound to `path`,
-// whose file is still there. One bound there whose file is gone is closed.
-bool AdoptSocket(int fd, const std::string& path) {
+// whose file is still there (`inode` when known). One bound there whose
+// file is gone is closed.
+bool AdoptSocket(int fd, const std::string& path, ino_t inode) {
   struct sockaddr_un address {};
   socklen_t size = sizeof address;
   if (fd < 0 || getsockname(fd, reinterpret_cast<struct sockaddr*>(&address), &size) != 0 ||
@@ -99,7 +100,7 @@ bool AdoptSocket(int fd, const std::string& path) {
       std::strncmp(address.sun_path, path.c_str(), sizeof address.sun_path) != 0) {
     return false;
   }
-  ino_t inode = SocketInode(path);
+  if (inode == 0) inode = SocketInode(path);
   if (inode == 0) {
     close(fd);
     return false;
@@ -138,22 +139,23 @@ void OpenSocket(int node) {
 
 }  // namespace
 
-void OpenNodeFiles(int status_fd, int watch_fd) {
+void OpenNodeFiles(int status_fd, int watch_fd, ino_t watch_inode) {
   CloseNodeFiles();
   int node = door_session.nodeNumber;
   if (node < 1) return;
   // A descriptor handed on that is not what it claims is left alone: it is
   // not known to be ours.
   bool status_taken = AdoptStatus(status_fd, node);
-  bool socket_taken = status_taken && AdoptSocket(watch_fd, NodeSocketName(node));
+  bool socket_taken = status_taken && AdoptSocket(watch_fd, NodeSocketName(node), watch_inode);
   if (!status_taken) OpenStatus(node);
   // Another living door on this node number keeps its status and socket.
   if (node_files.statusFd >= 0 && !socket_taken) OpenSocket(node);
 }
 
-void HandOnNodeFiles(int* status_fd, int* watch_fd) {
+void HandOnNodeFiles(int* status_fd, int* watch_fd, long* watch_inode) {
   *status_fd = node_files.statusFd;
   *watch_fd = node_files.listenFd;
+  *watch_inode = node_files.listenFd >= 0 ? static_cast<long>(node_files.socketInode) : 0;
   for (int fd : {node_files.statusFd, node_files.listenFd}) {
     if (fd >= 0) fcntl(fd, F_SETFD, 0);
   }

@@ -13,6 +13,8 @@
 #ifndef NOVADRIFT_DOOR_NODE_WATCH_H_
 #define NOVADRIFT_DOOR_NODE_WATCH_H_
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace door {
@@ -24,13 +26,15 @@ namespace door {
 // are taken over instead when they are what they claim to be: a regular file,
 // and a socket bound to the node's socket name that is still there; the
 // status is then rewritten only once the program says where the caller is.
-void OpenNodeFiles(int status_fd = -1, int watch_fd = -1);
+// `watch_inode` is the inode of the socket's file as the program before knew
+// it (0: to be looked up).
+void OpenNodeFiles(int status_fd = -1, int watch_fd = -1, ino_t watch_inode = 0);
 
 // Readies the status and the socket for the program that replaces this one:
 // close-on-exec cleared, their descriptors in `status_fd` and `watch_fd` (-1
-// for none). KeepNodeFiles sets it again when the replacement could not
-// start.
-void HandOnNodeFiles(int* status_fd, int* watch_fd);
+// for none) and the socket file's inode in `watch_inode`. KeepNodeFiles sets
+// it again when the replacement could not start.
+void HandOnNodeFiles(int* status_fd, int* watch_fd, long* watch_inode);
 void KeepNodeFiles();
 
 // Where the caller is ("lobby", "turn") and in which game (0: none); the

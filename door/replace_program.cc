@@ -21,7 +21,7 @@ void DoorReplaceProgram(const std::string& programName, const std::map<std::stri
   std::map<std::string, std::string> env = environment;
   door::HandOff handOff;
   if (door::PlatformInstalled()) door::HandOnLine(&handOff);
-  door::HandOnNodeFiles(&handOff.nodeStatusFd, &handOff.watchSocketFd);
+  door::HandOnNodeFiles(&handOff.nodeStatusFd, &handOff.watchSocketFd, &handOff.watchSocketInode);
   env[door::kCarryOverVariable] = door::EncodeCarryOver(s, getpid(), handOff);
   door::FlushCaller();
   s.host->Exec(path, args, env);
