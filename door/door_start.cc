@@ -172,7 +172,9 @@ void DoorStart() {
   }
   door::InstallSysopKeys();
   DoorStatusLine();
-  if (door::PlatformInstalled()) door::OpenNodeFiles(handed.nodeStatusFd, handed.watchSocketFd, static_cast<ino_t>(handed.watchSocketInode));
+  if (door::PlatformInstalled()) {
+    door::OpenNodeFiles(handed.nodeStatusFd, handed.watchSocketFd, static_cast<ino_t>(handed.watchSocketInode));
+  }
   if (s.console != nullptr) {
     s.row = std::min(s.console->screen().row(), 23);
     s.column = s.console->screen().column();
