@@ -55,6 +55,13 @@ class SocketTest(DriverTest):
     def test_a_stop_key_ends_a_long_picture(self):
         stop_a_long_picture(self)
 
+    def test_a_lone_esc_is_a_key_of_its_own(self):
+        c = self.start()
+        c.type("\x1b")
+        time.sleep(0.6)   # well past the wait for the rest of a sequence
+        c.type("after\r")   # not Alt-a: the Esc went alone, and the prompt took no notice
+        c.wait_text("You said: [after]")
+
     def test_markup_colours_at_their_cells(self):
         c = self.start()
         self.assertEqual("Nova Drift test screen", c.row(2)[4:])
