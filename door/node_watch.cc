@@ -89,17 +89,18 @@ bool AdoptStatus(int fd, int node) {
   return true;
 }
 
-// Takes over the listening socket `fd` handed on: a socket bound to `path`,
-// whose file is still there (`inode` when known). One bound there whose
-// file is gone is closed.
-bool AdoptSocket(int fd, const std::string& path, ino_t inode) {
+// True when `fd` is a socket bound to `path`.
+bool BoundTo(int fd, const std::string& path) {
   struct sockaddr_un address {};
   socklen_t size = sizeof address;
-  if (fd < 0 || getsockname(fd, reinterpret_cast<struct sockaddr*>(&address), &size) != 0 ||
-      address.sun_family != AF_UNIX || size <= offsetof(struct sockaddr_un, sun_path) ||
-      std::strncmp(address.sun_path, path.c_str(), sizeof address.sun_path) != 0) {
-    return false;
-  }
+  return fd >= 0 && getsockname(fd, reinterpret_cast<struct sockaddr*>(&address), &size) == 0 &&
+         address.sun_family == AF_UNIX && size > offsetof(struct sockaddr_un, sun_path) &&
+         std::strncmp(address.sun_path, path.c_str(), sizeof address.sun_path) == 0;
+}
+
+// Takes over the listening socket `fd` handed on, bound to `path`, whose
+// file has `inode` (0: looked up, and a file gone leaves the socket closed).
+bool AdoptSocket(int fd, const std::string& path, ino_t inode) {
   if (inode == 0) inode = SocketInode(path);
   if (inode == 0) {
     close(fd);
@@ -144,9 +145,17 @@ void OpenNodeFiles(int status_fd, int watch_fd, ino_t watch_inode) {
   int node = door_session.nodeNumber;
   if (node < 1) return;
   // A descriptor handed on that is not what it claims is left alone: it is
-  // not known to be ours.
+  // not known to be ours. A socket bound to the node's name is ours, and
+  // goes with a status that could not be taken over.
   bool status_taken = AdoptStatus(status_fd, node);
-  bool socket_taken = status_taken && AdoptSocket(watch_fd, NodeSocketName(node), watch_inode);
+  bool socket_taken = false;
+  if (BoundTo(watch_fd, NodeSocketName(node))) {
+    if (status_taken) {
+      socket_taken = AdoptSocket(watch_fd, NodeSocketName(node), watch_inode);
+    } else {
+      close(watch_fd);
+    }
+  }
   if (!status_taken) OpenStatus(node);
   // Another living door on this node number keeps its status and socket.
   if (node_files.statusFd >= 0 && !socket_taken) OpenSocket(node);

@@ -199,6 +199,27 @@ class HandOverTest(SessionTest):
         self.assertFalse(folder.exists("node1.who"))
 
 
+    def test_descriptors_handed_on_that_are_not_the_nodes_files_are_left_alone(self):
+        folder = self.folder()
+        with open(folder.file("other.txt"), "w") as f:
+            f.write("keep me\n")
+        # Started in its own place, as after a hand-off, but descriptor 8
+        # (claimed to be the node's status and socket) is some other file.
+        carried = ("start=%d;adjust=0;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=30;next=32;"
+                   "socket=-1;noterm=0;greeted=0;who=8;watch=8;sockino=0" % (time.localtime().tm_hour * 60))
+        script = 'exec 8<>other.txt; NOVADRIFT_SESSION="pid=$$;$CARRIED" exec "$0" "$@"'
+        c = Caller(["/bin/bash", "-c", script, DRIVER, folder.config, "--detect"], cwd=folder.path,
+                   env={"CARRIED": carried})
+        self.addCleanup(c.stop)
+        c.wait_text("Say:")
+        self.assertEqual(b"keep me\n", folder.read("other.txt"))
+        self.assertIn(b"caller=", folder.read("node1.who"))   # made anew
+        self.assertTrue(folder.exists("node1.sock"))
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assertEqual(b"keep me\n", folder.read("other.txt"))
+
+
 class FailureTest(SessionTest):
     def sysop_session(self, folder, *args):
         c = Caller([DRIVER] + list(args), cwd=folder.path, sysop=True)
