@@ -23,11 +23,11 @@ namespace door {
 // socket, replacing a stale one. Quietly does without either when it cannot
 // be made (a read-only folder, another process on the same node number).
 // `status_fd` and `watch_fd`, handed on by the program this one replaced,
-// are taken over instead when they are what they claim to be: a regular file,
-// and a socket bound to the node's socket name that is still there; the
-// status is then rewritten only once the program says where the caller is.
-// `watch_inode` is the inode of the socket's file as the program before knew
-// it (0: to be looked up).
+// are taken over instead when they are what they claim to be: the node's
+// status file, and a socket bound to the node's socket name (`watch_inode`
+// is the inode of its file as the program before knew it; 0: looked up).
+// The status is then rewritten only once the program says where the caller
+// is. A status text the same as the one last written is not written again.
 void OpenNodeFiles(int status_fd = -1, int watch_fd = -1, ino_t watch_inode = 0);
 
 // Readies the status and the socket for the program that replaces this one:
@@ -41,7 +41,6 @@ void KeepNodeFiles();
 // status is rewritten.
 void SetNodePlace(const std::string& place, int game);
 
-// The status is written only when its text changed.
 // Rewrites the status when the minutes left have changed since it was last
 // written (DoorStatusLine calls it with the figures it has just computed).
 void UpdateNodeStatus();
