@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <map>
-#include <sstream>
+#include <optional>
+#include <string_view>
 
 namespace door {
 namespace {
@@ -20,46 +21,94 @@ constexpr CarriedField kFields[] = {
     {"ansi", &DoorSession::ansi},             {"colour", &DoorSession::colour},
 };
 
-bool ParseNumber(const std::string& text, long* value) {
+using Values = std::map<std::string, long, std::less<>>;
+
+bool ParseNumber(std::string_view text, long* value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, *value);
   return ec == std::errc() && ptr == end;
 }
 
+// The "name=number" items of `text` when it is whole and written by `pid`.
+std::optional<Values> ParseCarried(std::string_view text, long pid) {
+  Values values;
+  while (!text.empty()) {
+    size_t semicolon = text.find(';');
+    std::string_view item = text.substr(0, semicolon);
+    text = semicolon == std::string_view::npos ? std::string_view() : text.substr(semicolon + 1);
+    size_t equals = item.find('=');
+    long value = 0;
+    if (equals == std::string_view::npos || !ParseNumber(item.substr(equals + 1), &value)) return std::nullopt;
+    values[std::string(item.substr(0, equals))] = value;
+  }
+  auto stamp = values.find("pid");
+  if (stamp == values.end() || stamp->second != pid) return std::nullopt;
+  return values;
+}
+
+void Append(std::string& out, const char* name, long value) {
+  out += ';';
+  out += name;
+  out += '=';
+  out += std::to_string(value);
+}
+
+// The descriptor under `name`, -1 when there is none.
+int Descriptor(const Values& values, const char* name) {
+  auto it = values.find(name);
+  return it != values.end() && it->second >= 0 && it->second <= 65535 ? static_cast<int>(it->second) : -1;
+}
+
+bool Flag(const Values& values, const char* name) {
+  auto it = values.find(name);
+  return it != values.end() && it->second == 1;
+}
+
 }  // namespace
 
-std::string EncodeCarryOver(const DoorSession& s, long pid) {
-  std::ostringstream out;
-  out << "pid=" << pid;
-  for (const CarriedField& f : kFields) out << ";" << f.name << "=" << s.*(f.field);
-  out << ";level=" << s.securityLevel;
-  out << ";next=" << static_cast<int>(s.sysopNext.empty() ? ' ' : s.sysopNext[0]);
-  return out.str();
+std::string EncodeCarryOver(const DoorSession& s, long pid, const HandOff& handOff) {
+  std::string out = "pid=" + std::to_string(pid);
+  for (const CarriedField& f : kFields) Append(out, f.name, s.*(f.field));
+  Append(out, "level", s.securityLevel);
+  Append(out, "next", static_cast<int>(s.sysopNext.empty() ? ' ' : s.sysopNext[0]));
+  Append(out, "socket", handOff.callerSocket);
+  Append(out, "noterm", handOff.noSysopTerminal ? 1 : 0);
+  Append(out, "greeted", handOff.greeted ? 1 : 0);
+  Append(out, "who", handOff.nodeStatusFd);
+  Append(out, "watch", handOff.watchSocketFd);
+  Append(out, "sockino", handOff.watchSocketInode);
+  return out;
 }
 
 bool ApplyCarryOver(const std::string& text, long pid, DoorSession& s) {
-  std::map<std::string, long> values;
-  std::istringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ';')) {
-    size_t equals = item.find('=');
-    long value = 0;
-    if (equals == std::string::npos || !ParseNumber(item.substr(equals + 1), &value)) return false;
-    values[item.substr(0, equals)] = value;
-  }
-  if (values.count("pid") == 0 || values["pid"] != pid) return false;
+  std::optional<Values> values = ParseCarried(text, pid);
+  if (!values) return false;
   for (const CarriedField& f : kFields) {
-    if (values.count(f.name) == 0) return false;
+    if (values->count(f.name) == 0) return false;
   }
-  if (values.count("level") == 0 || values.count("next") == 0) return false;
-  long next = values["next"];
+  if (values->count("level") == 0 || values->count("next") == 0) return false;
+  long next = (*values)["next"];
   if (next != ' ' && next != 'N' && next != 'X') return false;
 
-  for (const CarriedField& f : kFields) s.*(f.field) = static_cast<int>(values[f.name]);
-  s.securityLevel = static_cast<int32_t>(values["level"]);
+  for (const CarriedField& f : kFields) s.*(f.field) = static_cast<int>((*values)[f.name]);
+  s.securityLevel = static_cast<int32_t>((*values)["level"]);
   s.sysopNext = std::string(1, static_cast<char>(next));
   s.carriedOver = 1;
   return true;
+}
+
+HandOff CarriedHandOff(const std::string& text, long pid) {
+  HandOff handOff;
+  std::optional<Values> values = ParseCarried(text, pid);
+  if (!values) return handOff;
+  handOff.callerSocket = Descriptor(*values, "socket");
+  handOff.noSysopTerminal = Flag(*values, "noterm");
+  handOff.greeted = Flag(*values, "greeted");
+  handOff.nodeStatusFd = Descriptor(*values, "who");
+  handOff.watchSocketFd = Descriptor(*values, "watch");
+  auto inode = values->find("sockino");
+  handOff.watchSocketInode = inode != values->end() && inode->second > 0 ? inode->second : 0;
+  return handOff;
 }
 
 }  // namespace door

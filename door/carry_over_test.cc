@@ -54,5 +54,47 @@ TEST(CarryOverTest, AnotherProcessOrADamagedTextChangesNothing) {
   EXPECT_EQ(0, target.carriedOver);
 }
 
+TEST(CarryOverTest, TheNextProgramGetsTheLineFactsAndTheNodeDescriptors) {
+  DoorSession s;
+  HandOff handOff{.callerSocket = 4,
+                  .noSysopTerminal = true,
+                  .greeted = true,
+                  .nodeStatusFd = 6,
+                  .watchSocketFd = 7,
+                  .watchSocketInode = 123456789012};
+  std::string text = EncodeCarryOver(s, 4242, handOff);
+  HandOff got = CarriedHandOff(text, 4242);
+  EXPECT_EQ(4, got.callerSocket);
+  EXPECT_TRUE(got.noSysopTerminal);
+  EXPECT_TRUE(got.greeted);
+  EXPECT_EQ(6, got.nodeStatusFd);
+  EXPECT_EQ(7, got.watchSocketFd);
+  EXPECT_EQ(123456789012, got.watchSocketInode);
+  DoorSession after;
+  EXPECT_TRUE(ApplyCarryOver(text, 4242, after));  // the session values read past them
+}
+
+TEST(CarryOverTest, NothingIsHandedOnByAnotherProcessADamagedTextOrAnOlderOne) {
+  DoorSession s;
+  HandOff handOff{.callerSocket = 4, .noSysopTerminal = true, .greeted = true, .nodeStatusFd = 6, .watchSocketFd = 7};
+  std::string good = EncodeCarryOver(s, 7, handOff);
+  const std::pair<std::string, long> cases[] = {
+      {good, 8},
+      {good + ";extra", 7},
+      {"pid=7;socket=-5;noterm=2;greeted=0;who=99999999;watch=x;sockino=1", 7},
+      {"pid=7;socket=-5;noterm=2;greeted=0;who=99999999;watch=-1;sockino=-1", 7},
+      {"pid=7;start=1;adjust=1;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=1;next=32", 7},
+  };
+  for (const auto& [text, pid] : cases) {
+    HandOff got = CarriedHandOff(text, pid);
+    EXPECT_EQ(-1, got.callerSocket) << text;
+    EXPECT_FALSE(got.noSysopTerminal) << text;
+    EXPECT_FALSE(got.greeted) << text;
+    EXPECT_EQ(-1, got.nodeStatusFd) << text;
+    EXPECT_EQ(-1, got.watchSocketFd) << text;
+    EXPECT_EQ(0, got.watchSocketInode) << text;
+  }
+}
+
 }  // namespace
 }  // namespace door

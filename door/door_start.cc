@@ -130,12 +130,18 @@ void DoorStart() {
   s.useFossil = cl.fossil ? 1 : 0;
   s.irq = cl.irq;
   s.localCommand = cl.local ? 1 : 0;
+  // The other program of the game may have handed this session on, and
+  // with it what it found out about the line and the node's files.
+  std::optional<std::string> carried = host.GetEnv(door::kCarryOverVariable);
+  const long pid = carried ? static_cast<long>(getpid()) : 0;
+  door::HandOff handed = carried ? door::CarriedHandOff(*carried, pid) : door::HandOff{};
+  if (door::PlatformInstalled()) door::TakeHandedLine(handed);
   // The sysop's terminal is wanted early, to show a broken drop file; but
   // unless the command line names a working socket, the caller may be on
   // standard input and output, and a modem's device is not known yet.
   if (door::PlatformInstalled() && (cl.local || !cl.line.serial)) {
     std::vector<int> caller_fds = {STDIN_FILENO, STDOUT_FILENO};
-    if (door::IsSocket(cl.line.socketFd)) caller_fds = {cl.line.socketFd};
+    if (door::IsCheckedSocket(cl.line.socketFd)) caller_fds = {cl.line.socketFd};
     door::AttachSysopTerminal(cl.local, caller_fds);
   }
   int socket_fd = -1;
@@ -149,10 +155,7 @@ void DoorStart() {
   s.localMode = s.baudText == "LOCAL" ? 1 : 0;
   const bool drop_file_says_local = s.localMode == 1;
 
-  // The other program of the game may have handed this session on.
-  if (std::optional<std::string> carried = host.GetEnv(door::kCarryOverVariable)) {
-    door::ApplyCarryOver(*carried, getpid(), s);
-  }
+  if (carried && door::ApplyCarryOver(*carried, pid, s)) host.StartedInPlace();
 
   // The line: a FOSSIL driver was always there on the DOS machines this
   // door knew; here the line's own checks decide. Only LOCAL on the command
@@ -169,7 +172,9 @@ void DoorStart() {
   }
   door::InstallSysopKeys();
   DoorStatusLine();
-  if (door::PlatformInstalled()) door::OpenNodeFiles();
+  if (door::PlatformInstalled()) {
+    door::OpenNodeFiles(handed.nodeStatusFd, handed.watchSocketFd, static_cast<ino_t>(handed.watchSocketInode));
+  }
   if (s.console != nullptr) {
     s.row = std::min(s.console->screen().row(), 23);
     s.column = s.console->screen().column();

@@ -1,5 +1,8 @@
 #include "door/linux_platform.h"
 
+#include <algorithm>
+
+#include "door/platform/fd_line.h"
 #include "door/platform/signals.h"
 #include "door/session.h"
 
@@ -25,11 +28,51 @@ Platform& InstallPlatform() {
   return *platform;
 }
 
+namespace {
+
+std::vector<int> SortedDescriptors(std::vector<int> fds) {
+  std::sort(fds.begin(), fds.end());
+  fds.erase(std::unique(fds.begin(), fds.end()), fds.end());
+  return fds;
+}
+
+}  // namespace
+
 void AttachSysopTerminal(bool local, const std::vector<int>& caller_fds) {
   Platform& platform = InstallPlatform();
   if (platform.console.attached()) return;
+  std::vector<int> key = SortedDescriptors(caller_fds);
+  if (!local && (platform.noSysopTerminal || platform.noSysopTerminalWith == key)) return;
   int in_fd = -1, out_fd = -1;
-  if (FindSysopTerminal(local, caller_fds, &in_fd, &out_fd)) platform.console.AttachTerminal(in_fd, out_fd);
+  if (FindSysopTerminal(local, caller_fds, &in_fd, &out_fd)) {
+    platform.console.AttachTerminal(in_fd, out_fd);
+  } else if (!local) {
+    platform.noSysopTerminalWith = key;
+  }
+}
+
+bool IsCheckedSocket(int fd) {
+  Platform& platform = InstallPlatform();
+  if (fd >= 0 && fd == platform.checkedSocket) return true;
+  if (!IsSocket(fd)) return false;
+  platform.checkedSocket = fd;
+  return true;
+}
+
+void TakeHandedLine(const HandOff& handOff) {
+  Platform& platform = InstallPlatform();
+  platform.checkedSocket = handOff.callerSocket;
+  platform.noSysopTerminal = handOff.noSysopTerminal;
+  platform.greeted = handOff.greeted;
+}
+
+void HandOnLine(HandOff* handOff) {
+  Platform& platform = InstallPlatform();
+  handOff->callerSocket = platform.lineSocket;
+  if (platform.line == nullptr) return;
+  handOff->noSysopTerminal = platform.noSysopTerminal ||
+                             platform.noSysopTerminalWith == SortedDescriptors(platform.line->Descriptors());
+  handOff->greeted = platform.line->Greeted();
 }
 
 std::vector<int> CallerLineDescriptors() {
@@ -39,8 +82,15 @@ std::vector<int> CallerLineDescriptors() {
 
 bool OpenCallerLine(const LineOptions& options, int com_port, int socket_fd) {
   Platform& platform = InstallPlatform();
-  platform.line = MakeCallerLine(options, com_port, socket_fd);
+  // A socket named (the drop file's before the command line's) is the line;
+  // one that is none leaves the caller on standard input and output.
+  const int named = socket_fd >= 0 ? socket_fd : options.socketFd;
+  LineOptions known = options;
+  known.checkedSocket = named >= 0 && IsCheckedSocket(named) ? named : -1;
+  known.greeted = platform.greeted;
+  platform.line = MakeCallerLine(known, com_port, socket_fd);
   if (platform.line != nullptr && !platform.line->Open()) platform.line.reset();
+  platform.lineSocket = platform.line != nullptr ? known.checkedSocket : -1;
   door_session.line = platform.line.get();
   return platform.line != nullptr;
 }

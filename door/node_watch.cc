@@ -7,7 +7,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "door/console/console.h"
 #include "door/drop/node_files.h"
@@ -23,6 +25,7 @@ struct NodeFiles {
   std::string socketPath;
   ino_t socketInode = 0;  // the socket file this process bound
   NodeStatus status;
+  std::string written;  // the text last written to the status
 };
 
 NodeFiles node_files;
@@ -36,11 +39,15 @@ void WriteStatus() {
   f.status.minutesLeft = s.minutesLeft;
   f.status.writtenAt = s.clock->EpochSeconds();
   std::string text = EncodeNodeStatus(f.status);
+  if (text == f.written) return;
   // Rewritten in place: the flock is on this file. A reader between the two
   // steps finds no "end" and skips the node for that moment.
   if (ftruncate(f.statusFd, 0) != 0) return;
-  ssize_t ignored = pwrite(f.statusFd, text.data(), text.size(), 0);
-  (void)ignored;  // a status not written is a node `who` skips
+  if (pwrite(f.statusFd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+    f.written = std::move(text);
+  } else {
+    f.written.clear();  // a status not written is a node `who` skips
+  }
 }
 
 // The inode of the socket file at `path`, 0 when there is none.
@@ -65,6 +72,45 @@ void OpenStatus(int node) {
   }
   node_files.statusFd = fd;
   WriteStatus();
+}
+
+// Takes over the status `fd` handed on: the node's status file (its flock
+// went along with it).
+bool AdoptStatus(int fd, int node) {
+  if (fd < 0 || !SameFile(fd, NodeStatusFileName(node))) return false;
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  NodeFiles& f = node_files;
+  f.statusFd = fd;
+  // As it stands in the file: this session's; the program writes where the
+  // caller is next.
+  f.status.node = door_session.nodeNumber;
+  f.status.caller = door_session.userName;
+  f.status.minutesLeft = door_session.minutesLeft;
+  return true;
+}
+
+// True when `fd` is a socket bound to `path`.
+bool BoundTo(int fd, const std::string& path) {
+  struct sockaddr_un address {};
+  socklen_t size = sizeof address;
+  return fd >= 0 && getsockname(fd, reinterpret_cast<struct sockaddr*>(&address), &size) == 0 &&
+         address.sun_family == AF_UNIX && size > offsetof(struct sockaddr_un, sun_path) &&
+         std::strncmp(address.sun_path, path.c_str(), sizeof address.sun_path) == 0;
+}
+
+// Takes over the listening socket `fd` handed on, bound to `path`, whose
+// file has `inode` (0: looked up, and a file gone leaves the socket closed).
+bool AdoptSocket(int fd, const std::string& path, ino_t inode) {
+  if (inode == 0) inode = SocketInode(path);
+  if (inode == 0) {
+    close(fd);
+    return false;
+  }
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  node_files.listenFd = fd;
+  node_files.socketPath = path;
+  node_files.socketInode = inode;
+  return true;
 }
 
 void OpenSocket(int node) {
@@ -94,13 +140,40 @@ void OpenSocket(int node) {
 
 }  // namespace
 
-void OpenNodeFiles() {
+void OpenNodeFiles(int status_fd, int watch_fd, ino_t watch_inode) {
   CloseNodeFiles();
   int node = door_session.nodeNumber;
   if (node < 1) return;
-  OpenStatus(node);
+  // A descriptor handed on that is not what it claims is left alone: it is
+  // not known to be ours. A socket bound to the node's name is ours, and
+  // goes with a status that could not be taken over.
+  bool status_taken = AdoptStatus(status_fd, node);
+  bool socket_taken = false;
+  if (BoundTo(watch_fd, NodeSocketName(node))) {
+    if (status_taken) {
+      socket_taken = AdoptSocket(watch_fd, NodeSocketName(node), watch_inode);
+    } else {
+      close(watch_fd);
+    }
+  }
+  if (!status_taken) OpenStatus(node);
   // Another living door on this node number keeps its status and socket.
-  if (node_files.statusFd >= 0) OpenSocket(node);
+  if (node_files.statusFd >= 0 && !socket_taken) OpenSocket(node);
+}
+
+void HandOnNodeFiles(int* status_fd, int* watch_fd, long* watch_inode) {
+  *status_fd = node_files.statusFd;
+  *watch_fd = node_files.listenFd;
+  *watch_inode = node_files.listenFd >= 0 ? static_cast<long>(node_files.socketInode) : 0;
+  for (int fd : {node_files.statusFd, node_files.listenFd}) {
+    if (fd >= 0) fcntl(fd, F_SETFD, 0);
+  }
+}
+
+void KeepNodeFiles() {
+  for (int fd : {node_files.statusFd, node_files.listenFd}) {
+    if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
 }
 
 void SetNodePlace(const std::string& place, int game) {
@@ -151,6 +224,7 @@ void CloseNodeFiles() {
     if (SameFile(f.statusFd, name)) unlink(name.c_str());
     close(f.statusFd);
     f.statusFd = -1;
+    f.written.clear();
   }
 }
 

@@ -5,12 +5,15 @@
 // Nothing here runs on a timer or a thread: the status is rewritten when the
 // door already works (the status bar's figures change, the program says
 // where the caller is), and the watch socket is one more descriptor in the
-// waits the door already does (WaitForInput). Both are closed on exec, so
-// the program that replaces this one (the lobby and the turn program) opens
-// them afresh; a watcher attached then sees its connection end and has to
-// connect again.
+// waits the door already does (WaitForInput). Both are closed on exec but
+// for the replacement of the program (the lobby and the turn program), which
+// takes them over (HandOnNodeFiles, then OpenNodeFiles with the descriptors
+// handed on): the status stays held and the socket listening throughout. A
+// watcher attached then sees its connection end and connects again.
 #ifndef NOVADRIFT_DOOR_NODE_WATCH_H_
 #define NOVADRIFT_DOOR_NODE_WATCH_H_
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -19,7 +22,20 @@ namespace door {
 // Publishes the node's status (held with an flock) and opens its watch
 // socket, replacing a stale one. Quietly does without either when it cannot
 // be made (a read-only folder, another process on the same node number).
-void OpenNodeFiles();
+// `status_fd` and `watch_fd`, handed on by the program this one replaced,
+// are taken over instead when they are what they claim to be: the node's
+// status file, and a socket bound to the node's socket name (`watch_inode`
+// is the inode of its file as the program before knew it; 0: looked up).
+// The status is then rewritten only once the program says where the caller
+// is. A status text the same as the one last written is not written again.
+void OpenNodeFiles(int status_fd = -1, int watch_fd = -1, ino_t watch_inode = 0);
+
+// Readies the status and the socket for the program that replaces this one:
+// close-on-exec cleared, their descriptors in `status_fd` and `watch_fd` (-1
+// for none) and the socket file's inode in `watch_inode`. KeepNodeFiles sets
+// it again when the replacement could not start.
+void HandOnNodeFiles(int* status_fd, int* watch_fd, long* watch_inode);
+void KeepNodeFiles();
 
 // Where the caller is ("lobby", "turn") and in which game (0: none); the
 // status is rewritten.

@@ -6,6 +6,8 @@
 
 #include "door/caller_output.h"
 #include "door/carry_over.h"
+#include "door/linux_platform.h"
+#include "door/node_watch.h"
 #include "door/platform/host.h"
 #include "door/session.h"
 
@@ -17,9 +19,15 @@ void DoorReplaceProgram(const std::string& programName, const std::map<std::stri
   std::vector<std::string> args{path};
   args.insert(args.end(), s.commandLine.begin(), s.commandLine.end());
   std::map<std::string, std::string> env = environment;
-  env[door::kCarryOverVariable] = door::EncodeCarryOver(s, getpid());
+  door::HandOff handOff;
+  if (door::PlatformInstalled()) door::HandOnLine(&handOff);
+  door::HandOnNodeFiles(&handOff.nodeStatusFd, &handOff.watchSocketFd, &handOff.watchSocketInode);
+  env[door::kCarryOverVariable] = door::EncodeCarryOver(s, getpid(), handOff);
   door::FlushCaller();
   s.host->Exec(path, args, env);
+  int err = errno;
+  door::KeepNodeFiles();  // this program goes on
+  errno = err;
 }
 
 namespace door {

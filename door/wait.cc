@@ -16,12 +16,18 @@
 namespace door {
 namespace {
 
+// Time went by: what the caller typed meanwhile is for the line to look at.
+void TellLineItWaited() {
+  if (door_session.line != nullptr) door_session.line->Waited();
+}
+
 // Sleeps in poll() on `fds` (at most three) and the signal pipe for
 // `max_ms`; on the session clock when there is nothing to poll. The
 // revents of `fds` are filled in.
 void PollOrSleep(struct pollfd* fds, int count, int max_ms) {
   if (count == 0) {
     door_session.clock->Sleep(max_ms);
+    TellLineItWaited();
     return;
   }
   struct pollfd all[4];
@@ -31,6 +37,7 @@ void PollOrSleep(struct pollfd* fds, int count, int max_ms) {
   const bool woke = poll(all, static_cast<nfds_t>(n), max_ms) > 0;
   for (int i = 0; i < count; ++i) fds[i].revents = woke ? all[i].revents : 0;
   if (woke && n > count && (all[count].revents & POLLIN)) DrainSignalPipe();
+  TellLineItWaited();
 }
 
 // The caller's line unless the session is local.
@@ -81,4 +88,5 @@ void DoorDelay(int units) {
   door::FlushCaller();
   if (units <= 0) return;
   door_session.clock->Sleep(door::DelayMs(units));
+  if (door_session.line != nullptr) door_session.line->Waited();
 }

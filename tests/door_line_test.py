@@ -34,7 +34,34 @@ class DriverTest(unittest.TestCase):
         caller.wait_text("You said: [%s]" % text)
 
 
+def stop_a_long_picture(test):
+    """The caller's Q while a picture far longer than the line holds is on its
+    way: the door looks for it between blocks and stops there."""
+    folder = test.folder()
+    lines = ["\x1b[0;36mline %06d of the long picture" % n for n in range(40000)]
+    with open(folder.file("long.ans"), "wb") as f:
+        f.write("\r\n".join(lines).encode("cp437") + b"\r\n\x1b[0;1;33mTHE END\r\n")
+    c = test.start(folder=folder)
+    c.type("ansi long.ans\r")
+    c.wait_text("line 000", timeout=10)
+    c.type("q")
+    c.type("after\r")
+    c.wait_text("You said: [after]", timeout=30)
+    test.assertNotIn(b"THE END", c.raw)
+    test.assertNotIn(b"line 039999", c.raw)
+
+
 class SocketTest(DriverTest):
+    def test_a_stop_key_ends_a_long_picture(self):
+        stop_a_long_picture(self)
+
+    def test_a_lone_esc_is_a_key_of_its_own(self):
+        c = self.start()
+        c.type("\x1b")
+        time.sleep(0.6)   # well past the wait for the rest of a sequence
+        c.type("after\r")   # not Alt-a: the Esc went alone, and the prompt took no notice
+        c.wait_text("You said: [after]")
+
     def test_markup_colours_at_their_cells(self):
         c = self.start()
         self.assertEqual("Nova Drift test screen", c.row(2)[4:])
@@ -141,6 +168,9 @@ class PlainSocketTest(DriverTest):
 
 class PtyTest(DriverTest):
     mode = "pty"
+
+    def test_a_stop_key_ends_a_long_picture(self):
+        stop_a_long_picture(self)
 
     def test_raw_mode_for_the_session_and_restored_after(self):
         c = self.start()

@@ -159,6 +159,66 @@ class HandOverTest(SessionTest):
         self.assertEqual(0, c.wait_exit())
         self.assertIn(read_lines(folder.drop_path)[18], ("53", "52"))
 
+    def replace(self, c):
+        c.type("time\r")
+        c.wait_text("Left: ")
+        c.type("replace\r")
+        c.wait_for(lambda: c.find("Left: ") is None, what="the new program's screen")
+        c.wait_text("Say:")
+
+    def test_the_telnet_client_is_greeted_once_a_session(self):
+        c, _ = self.start()
+        greeting = [(251, 1), (251, 3), (253, 3)]   # WILL ECHO, WILL SUPPRESS-GO-AHEAD, DO SUPPRESS-GO-AHEAD
+        self.assertEqual(greeting, c.telnet_commands)
+        self.replace(c)
+        # The client agreed once; the next program's line still takes telnet out.
+        c.send(bytes([255, 251, 24]) + b"after\r\n")
+        c.wait_text("You said: [after]")
+        self.assertEqual(greeting + [(254, 24)], c.telnet_commands)   # and DONT TERMINAL-TYPE
+
+    def test_the_sysops_terminal_shows_the_next_program_too(self):
+        c, _ = self.start(sysop=True)
+        c.sysop.wait_text("Say:")
+        self.replace(c)
+        c.sysop.wait_for(lambda: c.sysop.find("Left: ") is None, what="the new program on the sysop's terminal")
+        c.sysop.wait_text("Say:")
+        c.sysop.type("sysop")
+        c.wait_text("Say: sysop")
+
+    def test_the_node_stays_listed_and_watchable_through_the_hand_off(self):
+        c, folder = self.start()
+        socket_before = os.stat(folder.file("node1.sock")).st_ino
+        status_before = os.stat(folder.file("node1.who")).st_ino
+        self.replace(c)
+        # The same socket listening, and the same status held, all along.
+        self.assertEqual(socket_before, os.stat(folder.file("node1.sock")).st_ino)
+        self.assertEqual(status_before, os.stat(folder.file("node1.who")).st_ino)
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assertFalse(folder.exists("node1.sock"))
+        self.assertFalse(folder.exists("node1.who"))
+
+
+    def test_descriptors_handed_on_that_are_not_the_nodes_files_are_left_alone(self):
+        folder = self.folder()
+        with open(folder.file("other.txt"), "w") as f:
+            f.write("keep me\n")
+        # Started in its own place, as after a hand-off, but descriptor 8
+        # (claimed to be the node's status and socket) is some other file.
+        carried = ("start=%d;adjust=0;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=30;next=32;"
+                   "socket=-1;noterm=0;greeted=0;who=8;watch=8;sockino=0" % (time.localtime().tm_hour * 60))
+        script = 'exec 8<>other.txt; NOVADRIFT_SESSION="pid=$$;$CARRIED" exec "$0" "$@"'
+        c = Caller(["/bin/bash", "-c", script, DRIVER, folder.config, "--detect"], cwd=folder.path,
+                   env={"CARRIED": carried})
+        self.addCleanup(c.stop)
+        c.wait_text("Say:")
+        self.assertEqual(b"keep me\n", folder.read("other.txt"))
+        self.assertIn(b"caller=", folder.read("node1.who"))   # made anew
+        self.assertTrue(folder.exists("node1.sock"))
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assertEqual(b"keep me\n", folder.read("other.txt"))
+
 
 class FailureTest(SessionTest):
     def sysop_session(self, folder, *args):

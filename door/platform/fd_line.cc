@@ -24,8 +24,8 @@ std::unique_ptr<FdLine> FdLine::Stdio(LineSettings settings) {
   return std::unique_ptr<FdLine>(new FdLine(Kind::kStdio, STDIN_FILENO, STDOUT_FILENO, settings));
 }
 
-std::unique_ptr<FdLine> FdLine::Socket(int fd, LineSettings settings) {
-  if (!IsSocket(fd)) return nullptr;
+std::unique_ptr<FdLine> FdLine::Socket(int fd, LineSettings settings, bool checked) {
+  if (!checked && !IsSocket(fd)) return nullptr;
   return std::unique_ptr<FdLine>(new FdLine(Kind::kSocket, fd, fd, settings));
 }
 
@@ -50,6 +50,7 @@ FdLine::FdLine(Kind kind, int in_fd, int out_fd, LineSettings settings)
       input_(settings.telnet),
       output_(settings.telnet, settings.utf8),
       telnet_(settings.telnet),
+      greeted_(settings.telnet && settings.greeted),
       write_stall_limit_ms_(settings.writeStallLimitMs) {}
 
 FdLine::~FdLine() {
@@ -85,7 +86,8 @@ void FdLine::PrepareWrites() {
 
 bool FdLine::Open() {
   if (open_) return true;
-  if (isatty(in_fd_) && SaveTerminal(in_fd_)) {
+  // A socket is never a terminal: no need to ask.
+  if (kind_ != Kind::kSocket && isatty(in_fd_) && SaveTerminal(in_fd_)) {
     struct termios modes {};
     tcgetattr(in_fd_, &modes);
     cfmakeraw(&modes);
@@ -104,7 +106,8 @@ bool FdLine::Open() {
   open_ = true;
   if (kind_ == Kind::kSerial) SetDtr(true);
   // A caller already gone shows at the next look at the carrier.
-  if (telnet_) WriteAll(input_.Greeting());
+  if (telnet_ && !greeted_) WriteAll(input_.Greeting());
+  greeted_ = telnet_;
   return true;
 }
 
@@ -120,26 +123,45 @@ void FdLine::Close() {
 }
 
 void FdLine::Purge() {
+  // What came since the last look goes too.
+  drained_ = false;
   Fill();
   keys_.clear();
 }
 
-void FdLine::Fill() {
-  if (lost_) return;
-  char buffer[512];
+ssize_t FdLine::ReadSome(char* buffer, size_t size) {
+  // A socket is read without blocking by itself; standard input may be a
+  // blocking descriptor the BBS shares with us, so a poll says first
+  // whether a read would wait.
+  if (kind_ == Kind::kSocket) return recv(in_fd_, buffer, size, MSG_DONTWAIT);
   for (;;) {
     struct pollfd p {in_fd_, POLLIN, 0};
     int ready = poll(&p, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
+    if (ready <= 0) {
+      errno = EAGAIN;  // nothing to read now
+      return -1;
+    }
     if (!(p.revents & POLLIN)) {
       // POLLHUP or POLLERR with nothing left to read: the caller is gone.
-      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) lost_ = true;
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return 0;
+      errno = EAGAIN;
+      return -1;
+    }
+    return read(in_fd_, buffer, size);
+  }
+}
+
+void FdLine::Fill() {
+  if (lost_ || drained_) return;
+  char buffer[512];
+  for (;;) {
+    ssize_t got = ReadSome(buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      drained_ = true;
       return;
     }
-    ssize_t got = kind_ == Kind::kSocket ? recv(in_fd_, buffer, sizeof buffer, MSG_DONTWAIT)
-                                         : read(in_fd_, buffer, sizeof buffer);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (got <= 0) {
       lost_ = true;  // end of stream, or EIO from a pseudo terminal whose master is gone
       return;
@@ -148,7 +170,10 @@ void FdLine::Fill() {
     input_.Take(std::string_view(buffer, static_cast<size_t>(got)), keys, replies);
     keys_.insert(keys_.end(), keys.begin(), keys.end());
     if (!replies.empty()) WriteAll(replies);
-    if (static_cast<size_t>(got) < sizeof buffer) return;
+    if (static_cast<size_t>(got) < sizeof buffer) {
+      drained_ = true;  // a short read took all there was
+      return;
+    }
   }
 }
 
@@ -193,6 +218,8 @@ ssize_t FdLine::WriteSome(std::string_view bytes) {
 }
 
 void FdLine::WriteAll(std::string_view bytes) {
+  // The caller may answer what it is sent.
+  drained_ = false;
   // A line that says it has room and then takes nothing is asked again
   // after this pause, never in a busy loop.
   constexpr int kRetryMs = 10;

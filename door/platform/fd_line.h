@@ -25,6 +25,9 @@ struct LineSettings {
   bool utf8 = false;    // the caller's terminal wants UTF-8, not CP437
   // Tests shorten it; nothing on the command line or in a file sets it.
   int writeStallLimitMs = kWriteStallLimitMs;
+  // The program before this one in the session greeted the telnet client,
+  // and the client agreed: Open does not greet it again.
+  bool greeted = false;
 };
 
 class FdLine : public Line {
@@ -35,8 +38,9 @@ class FdLine : public Line {
   // mode by Open and given back by Close.
   static std::unique_ptr<FdLine> Stdio(LineSettings settings);
 
-  // The inherited socket `fd`, or nothing when `fd` is not an open socket.
-  static std::unique_ptr<FdLine> Socket(int fd, LineSettings settings);
+  // The inherited socket `fd`, or nothing when `fd` is not an open socket
+  // (unless `checked`: it was found to be one already).
+  static std::unique_ptr<FdLine> Socket(int fd, LineSettings settings, bool checked = false);
 
   // The serial device at `path` (a modem: carrier is DCD, hang-up drops
   // DTR), or nothing when it cannot be opened as a terminal device.
@@ -52,6 +56,8 @@ class FdLine : public Line {
   void SetDtr(bool on) override;
   bool IsModem() const override { return kind_ == Kind::kSerial; }
   void Send(std::string_view bytes) override;
+  void Waited() override { drained_ = false; }
+  bool Greeted() const override { return greeted_; }
   int WaitFd() const override { return in_fd_; }
   bool HasBuffered() const override { return !keys_.empty(); }
   std::vector<int> Descriptors() const override { return {in_fd_, out_fd_}; }
@@ -61,8 +67,13 @@ class FdLine : public Line {
  private:
   FdLine(Kind kind, int in_fd, int out_fd, LineSettings settings);
 
-  // Moves whatever the descriptor holds into `keys_` without blocking.
+  // Moves whatever the descriptor holds into `keys_` without blocking;
+  // nothing when a look since the last write or wait found the line empty
+  // (see `drained_`).
   void Fill();
+  // One read that never blocks: the bytes read, 0 at the end of the stream,
+  // or -1 with errno (EAGAIN: nothing there).
+  ssize_t ReadSome(char* buffer, size_t size);
   // Writes every byte, waiting for room on the line as long as the line
   // takes some; `writeStallLimitMs` without room marks the carrier lost.
   void WriteAll(std::string_view bytes);
@@ -85,9 +96,18 @@ class FdLine : public Line {
   bool open_ = false;
   bool raw_ = false;  // a terminal whose modes we changed
   bool lost_ = false;
+  // The last look took everything the line held, and the door has neither
+  // written to the caller nor waited since. Another look now could only find
+  // bytes that came in the meantime, and those the next wait finds at once
+  // (a wait, or a write, clears this): so there is none. A caller gone in
+  // the meantime shows at that wait or at a failed write. A line just made
+  // is taken as looked at: what was typed before it comes at the first wait
+  // (a program that takes over from the other one has nothing to greet).
+  bool drained_ = true;
   InputFilter input_;
   OutputFilter output_;
   bool telnet_;
+  bool greeted_;
   int write_stall_limit_ms_;
   std::deque<char> keys_;
 };

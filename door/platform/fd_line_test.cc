@@ -128,5 +128,52 @@ TEST(FdLineTest, ACallerWhoReadsGetsEveryByte) {
   }
 }
 
+void Type(const CallerEnd& end, const std::string& bytes) {
+  int to = end.keys >= 0 ? end.keys : end.fd;
+  ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(to, bytes.data(), bytes.size()));
+}
+
+std::string ReadAll(FdLine& line) {
+  std::string got;
+  for (int c = line.ReadByte(); c >= 0; c = line.ReadByte()) got.push_back(static_cast<char>(c));
+  return got;
+}
+
+// Once a look has emptied the line, keys typed after it wait in the line
+// until the door writes to the caller or waits; then none is lost and each
+// comes in order. A hang-up shows at the next wait as well.
+TEST(FdLineTest, TheLineIsLookedAtAgainAfterTheDoorWritesOrWaits) {
+  for (const Kind& kind : kKinds) {
+    CallerEnd end;
+    kind.connect(end, LineSettings{});
+    if (end.line == nullptr) continue;
+    ASSERT_TRUE(end.line->Open()) << kind.name;
+    Type(end, "ab");
+    EXPECT_EQ("", ReadAll(*end.line)) << kind.name;  // typed before the door's first wait
+    end.line->Waited();
+    EXPECT_EQ("ab", ReadAll(*end.line)) << kind.name;
+    Type(end, "c");
+    EXPECT_EQ("", ReadAll(*end.line)) << kind.name;  // not looked for: the next wait finds it
+    end.line->Waited();
+    EXPECT_EQ("c", ReadAll(*end.line)) << kind.name;
+    Type(end, "d");
+    end.line->Send("?");
+    EXPECT_EQ("d", ReadAll(*end.line)) << kind.name;
+    Type(end, "e");
+    end.line->Purge();  // throws away all the caller sent, the latest too
+    end.line->Waited();
+    EXPECT_EQ("", ReadAll(*end.line)) << kind.name;
+    EXPECT_FALSE(end.line->CarrierLost()) << kind.name;
+
+    close(end.fd);  // the caller hangs up
+    end.fd = -1;
+    if (end.keys >= 0) close(end.keys), end.keys = -1;
+    end.line->Waited();
+    bool lost = end.line->CarrierLost();
+    end.Release();
+    EXPECT_TRUE(lost) << kind.name;
+  }
+}
+
 }  // namespace
 }  // namespace door

@@ -1,5 +1,6 @@
 #include "door/platform/host.h"
 
+#include <sys/auxv.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,10 +56,18 @@ std::optional<std::string> SystemHost::GetEnv(const std::string& name) {
 }
 
 std::string SystemHost::ProgramPath() {
+  if (!program_path_.empty()) return program_path_;
   char path[4096];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return "";
   return std::string(path, static_cast<size_t>(length));
+}
+
+void SystemHost::StartedInPlace() {
+  // The path Exec was given: the other program's directory, as the system
+  // named it, and this program's name.
+  const char* started_as = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  if (started_as != nullptr && started_as[0] == '/') program_path_ = started_as;
 }
 
 void SystemHost::Exit(int code) {

@@ -25,6 +25,11 @@ class Host {
   // The running program's own file (to find the other program beside it).
   virtual std::string ProgramPath() = 0;
 
+  // This program was started by the other one in its place (Exec, with the
+  // other one's session handed on): the path it was started by names its own
+  // file, so ProgramPath need not ask the system.
+  virtual void StartedInPlace() {}
+
   // Replaces the process with `path`, keeping open descriptors (the caller's
   // line) and adding `env` to the environment. Returns only on failure, with
   // errno set.
@@ -42,10 +47,14 @@ class SystemHost : public Host {
  public:
   std::optional<std::string> GetEnv(const std::string& name) override;
   std::string ProgramPath() override;
+  void StartedInPlace() override;
   [[noreturn]] void Exit(int code) override;
   void Exec(const std::string& path, const std::vector<std::string>& args,
             const std::map<std::string, std::string>& env) override;
   bool RunCommandInterpreter(const std::string& program, int terminal_fd) override;
+
+ private:
+  std::string program_path_;  // known without asking (StartedInPlace)
 };
 
 // Ends a session without ending the process: thrown by a Host whose Exit

@@ -26,12 +26,19 @@ class Line {
   virtual void Purge() = 0;
 
   // Reads what has arrived without blocking and returns the next received
-  // byte, or -1 when none is waiting.
+  // byte, or -1 when none is waiting. A line may leave bytes that came after
+  // its last look until the door writes to the caller or waits (see
+  // Waited): the next wait sees them at once.
   virtual int ReadByte() = 0;
 
   // True once the caller is gone: end of stream, hang-up, a failed write or
-  // (on a modem) the carrier detect signal low.
+  // (on a modem) the carrier detect signal low. Like ReadByte, it may only
+  // notice after the door's next write or wait.
   virtual bool CarrierLost() = 0;
+
+  // Tells the line that the door has waited (in poll() on WaitFd, or asleep):
+  // bytes may have come since its last look.
+  virtual void Waited() {}
 
   // Drops (false) or raises (true) DTR; only a modem line hangs up on it.
   virtual void SetDtr(bool on) = 0;
@@ -49,6 +56,10 @@ class Line {
   // True when input is already buffered inside the line, so a wait must not
   // block.
   virtual bool HasBuffered() const = 0;
+
+  // True once the caller's telnet client has been sent the door's options
+  // (by this program or, see LineSettings, the one before it in the session).
+  virtual bool Greeted() const { return false; }
 
   // The descriptors the line reads and writes; none for a line that has no
   // descriptor (a test fake).

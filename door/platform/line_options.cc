@@ -71,9 +71,11 @@ std::unique_ptr<Line> MakeCallerLine(const LineOptions& options, int com_port, i
   if (socket_fd < 0) socket_fd = options.socketFd;
   if (socket_fd >= 0) {
     LineSettings settings{options.telnet.value_or(true), options.utf8};
-    if (auto line = FdLine::Socket(socket_fd, settings)) return line;
+    settings.greeted = options.greeted;
+    if (auto line = FdLine::Socket(socket_fd, settings, socket_fd == options.checkedSocket)) return line;
   }
   LineSettings settings{options.telnet.value_or(false), options.utf8};
+  settings.greeted = options.greeted;
   if (options.serial) {
     if (com_port < 1) return nullptr;
     return FdLine::Serial(ComDevice(options, com_port), settings);

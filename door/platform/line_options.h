@@ -30,6 +30,9 @@ struct LineOptions {
   std::optional<bool> telnet;
   bool utf8 = false;
   std::map<int, std::string> comDevices;
+  // Not from the command line: what the program start knows already.
+  int checkedSocket = -1;  // this descriptor was found to be an open socket
+  bool greeted = false;    // the telnet client was greeted (see LineSettings)
 };
 
 // Reads the switches above out of `args` (the program's arguments without
