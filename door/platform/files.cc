@@ -131,18 +131,29 @@ int ReadWholeFile(const std::string& path, size_t max_bytes, std::string* out) {
   return error;
 }
 
+bool ListDirectory(const std::string& directory, std::vector<std::string>* names) {
+  names->clear();
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return false;
+  while (struct dirent* entry = readdir(dir)) names->emplace_back(entry->d_name);
+  closedir(dir);
+  std::sort(names->begin(), names->end());
+  return true;
+}
+
+std::string MatchNameNoCase(const std::vector<std::string>& names, const std::string& name) {
+  if (std::binary_search(names.begin(), names.end(), name)) return name;
+  for (const std::string& candidate : names) {
+    if (EqualNoCase(candidate, name)) return candidate;
+  }
+  return "";
+}
+
 std::string FindNameNoCase(const std::string& directory, const std::string& name) {
   std::string prefix = directory.empty() || directory.ends_with('/') ? directory : directory + "/";
   if (Exists(prefix + name)) return name;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return "";
-  std::string found;
-  while (struct dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
-    if (EqualNoCase(candidate, name) && (found.empty() || candidate < found)) found = candidate;
-  }
-  closedir(dir);
-  return found;
+  std::vector<std::string> names;
+  return ListDirectory(directory, &names) ? MatchNameNoCase(names, name) : "";
 }
 
 std::string ResolvePathNoCase(const std::string& path) {

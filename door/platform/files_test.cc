@@ -129,5 +129,25 @@ TEST(FindNameNoCaseTest, ExactNameFirstThenAnyCase) {
   for (const Case& c : cases) EXPECT_EQ(c.found, FindNameNoCase(c.directory, c.name)) << c.name;
 }
 
+TEST(ListDirectoryTest, EveryNameInByteOrderAndTheMatchOfAName) {
+  ScratchDir dir;
+  for (const char* name : {"user.nd", "3.Plt", "3.PLT", "GAMES.ND"}) WriteBytes(dir / name, "x");
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListDirectory(dir.path(), &names));
+  EXPECT_EQ((std::vector<std::string>{".", "..", "3.PLT", "3.Plt", "GAMES.ND", "user.nd"}), names);
+  struct Case {
+    std::string name, match;
+  } cases[] = {
+      {"3.Plt", "3.Plt"},  // as spelled first
+      {"3.plt", "3.PLT"},  // else the first in byte order
+      {"games.nd", "GAMES.ND"},
+      {"USER.ND", "user.nd"},
+      {"1.loc", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.match, MatchNameNoCase(names, c.name)) << c.name;
+  EXPECT_FALSE(ListDirectory(dir / "missing", &names));
+  EXPECT_TRUE(names.empty());
+}
+
 }  // namespace
 }  // namespace door
