@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "door/platform/files.h"
@@ -40,7 +42,13 @@ struct FolderView {
   std::vector<std::string> names;                // every name, in byte order, once listed
   std::map<std::string, bool> spelled;           // a name as spelled -> whether it is there
   std::map<std::string, std::string> contents;   // a name as on disk -> its bytes
+  std::set<std::pair<int, std::string>> same;    // a descriptor found to be the file of a name
 };
+
+// A name made or deleted: the descriptors known to be its file are no more.
+void ForgetSame(FolderView* view, const std::string& name) {
+  std::erase_if(view->same, [&](const std::pair<int, std::string>& known) { return known.second == name; });
+}
 
 struct ProcessLock {
   std::string dir;
@@ -89,6 +97,7 @@ void NoteThere(const std::string& dir, const std::string& name) {
   if (view == nullptr) return;
   view->spelled[name] = true;
   view->contents.erase(name);
+  ForgetSame(view, name);
   if (view->listed) {
     auto at = std::lower_bound(view->names.begin(), view->names.end(), name);
     if (at == view->names.end() || *at != name) view->names.insert(at, name);
@@ -106,6 +115,7 @@ void NoteGone(const std::string& dir, const std::string& name) {
   if (view == nullptr) return;
   view->spelled[name] = false;
   view->contents.erase(name);
+  ForgetSame(view, name);
   if (view->listed) {
     auto at = std::lower_bound(view->names.begin(), view->names.end(), name);
     if (at != view->names.end() && *at == name) view->names.erase(at);
@@ -398,9 +408,17 @@ bool FileIsHeld(const std::string& dir, std::string_view name) {
 }
 
 bool IsSameFile(int fd, const std::string& dir, std::string_view name) {
+  FolderView* view = HeldView(dir);
+  std::pair<int, std::string> key(fd, std::string(name));
+  if (view != nullptr && view->same.count(key) > 0) return true;
   struct stat open_file, named;
-  return fstat(fd, &open_file) == 0 && stat(JoinPath(dir, name).c_str(), &named) == 0 &&
-         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+  bool same = fstat(fd, &open_file) == 0 && stat(JoinPath(dir, name).c_str(), &named) == 0 &&
+              open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+  if (same && view != nullptr) {
+    view->spelled[key.second] = true;
+    view->same.insert(std::move(key));
+  }
+  return same;
 }
 
 std::vector<std::string> FolderNames(const std::string& dir) {

@@ -80,6 +80,8 @@ Status CreateHeld(const std::string& dir, std::string_view name, std::string_vie
 bool FileIsHeld(const std::string& dir, std::string_view name);
 
 // True when the open descriptor `fd` is the file `name` (as spelled in `dir`).
+// Under the folder's DirectoryLock the answer holds for the rest of the hold
+// unless this process makes or deletes a file of that name.
 bool IsSameFile(int fd, const std::string& dir, std::string_view name);
 
 // The names in `dir` ("." and ".." too), in byte order. Under the folder's

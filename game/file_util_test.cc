@@ -15,26 +15,8 @@
 namespace game {
 namespace {
 
-// Whether another process can take the folder's lock right now.
-bool AnotherProcessCanLock(const testing::ScratchDir& dir) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    int fd = open(JoinPath(dir.path(), kLockFileName).c_str(), O_RDWR | O_CREAT, 0666);
-    _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The exit code of `body` run in a forked child.
-int InChild(const std::function<int()>& body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::AnotherProcessCanLock;
+using testing::InChild;
 
 TEST(DirectoryLockTest, AHoldInsideAHoldKeepsTheLockUntilTheOuterOneEnds) {
   testing::ScratchDir dir;
