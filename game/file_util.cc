@@ -494,6 +494,14 @@ void DirectoryLock::Release() {
   flock(lock.fd, LOCK_UN);
 }
 
+void DirectoryLock::EndForExit() {
+  ProcessLock& lock = OwnLock();
+  if (lock.depth == 0) return;
+  lock.depth = 0;
+  lock.view = FolderView();
+  flock(lock.fd, LOCK_UN);
+}
+
 Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& updates) {
   return CommitChanges(dir, updates, {});
 }

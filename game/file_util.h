@@ -109,6 +109,11 @@ class DirectoryLock {
   // behind. A missing folder is 76 Path not found.
   Status Acquire(const std::string& dir);
   void Release();
+  // Ends this process's hold of the folder at once, however many holds are
+  // open (they let go of nothing after it): for a program that is ending,
+  // an error met inside a hold, so that other nodes do not wait on its last
+  // words to the caller.
+  static void EndForExit();
   bool held() const { return fd_ >= 0 || shared_; }
 
  private:

@@ -41,6 +41,22 @@ TEST(DirectoryLockTest, AHoldInsideAHoldKeepsTheLockUntilTheOuterOneEnds) {
   EXPECT_TRUE(AnotherProcessCanLock(dir));
 }
 
+// A program ending inside a hold (an error trap) lets the folder go at
+// once; the holds still open let go of nothing after that.
+TEST(DirectoryLockTest, AnEndingProgramLetsTheFolderGoAtOnce) {
+  testing::ScratchDir dir;
+  DirectoryLock outer, inner;
+  ASSERT_TRUE(outer.Acquire(dir.path()).ok());
+  ASSERT_TRUE(inner.Acquire(dir.path()).ok());
+  DirectoryLock::EndForExit();
+  EXPECT_TRUE(AnotherProcessCanLock(dir));
+  inner.Release();
+  outer.Release();
+  EXPECT_TRUE(AnotherProcessCanLock(dir));
+  ASSERT_TRUE(outer.Acquire(dir.path()).ok());
+  EXPECT_FALSE(AnotherProcessCanLock(dir));
+}
+
 // A forked child is another program: it never takes the lock on its
 // parent's descriptor, held or not.
 TEST(DirectoryLockTest, AForkedChildTakesTheLockOnItsOwnDescriptor) {

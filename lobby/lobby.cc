@@ -18,6 +18,7 @@
 #include "door/session_files.h"
 #include "door/text_screens.h"
 #include "door/wait.h"
+#include "game/file_util.h"
 #include "game/markers.h"
 #include "game/random.h"
 #include "lobby/flows.h"
@@ -78,7 +79,10 @@ bool ReturnFromTurn(Lobby& lobby) {
 
 // A session that ends in the lobby leaves no hand-off of this node behind.
 const Lobby* ending_lobby = nullptr;
-void TakeBackOnEnd(door::SessionEnd) { game::TakeBackHandOff(ending_lobby->dir, ending_lobby->nodeNumber); }
+void TakeBackOnEnd(door::SessionEnd) {
+  game::TakeBackHandOff(ending_lobby->dir, ending_lobby->nodeNumber);
+  game::DirectoryLock::EndForExit();
+}
 
 // A caller just arrived: terminal check, opening screen, hints.
 void Arrive(Lobby& lobby) {

@@ -55,6 +55,7 @@ void EndSession(door::SessionEnd why) {
     }
   }
   game::TakeBackHandOff(turn.dir, s.nodeNumber);
+  game::DirectoryLock::EndForExit();
 }
 
 // The hand-off comes first, before anything else can fail: from here on
