@@ -50,7 +50,9 @@ int OpenRegularFile(const std::string& path, int flags, int* fd);
 int ReadFileAt(int fd, size_t size, off_t offset, std::string* out);
 
 // Reads the regular file at `path` into *out, at most `max_bytes` of it.
-// Returns 0 or the error number of the failure.
+// Returns 0 or the error number of the failure: 75 for a directory, a pipe
+// or a device that does not end (one that reads as empty, /dev/null, is an
+// empty file). A file shorter than 64 KiB costs one read and no stat.
 int ReadWholeFile(const std::string& path, size_t max_bytes, std::string* out);
 
 // Every name in `directory` ("" is the current one), "." and ".." too, in

@@ -94,6 +94,8 @@ TEST(ErrorMessageTest, MessagesByNumber) {
 TEST(ReadWholeFileTest, ErrorNumbersAndTheLimit) {
   ScratchDir dir;
   WriteBytes(dir / "f", "0123456789");
+  WriteBytes(dir / "big", std::string(70000, 'b'));
+  ASSERT_EQ(0, mkfifo((dir / "fifo").c_str(), 0600));
   struct Case {
     std::string path;
     size_t limit;
@@ -104,6 +106,12 @@ TEST(ReadWholeFileTest, ErrorNumbersAndTheLimit) {
       {dir.path(), 100, kErrPathFileAccess, ""},
       {"/dev/null/x", 100, kErrPathNotFound, ""},
       {"/dev/zero", 100, kErrPathFileAccess, ""},  // not a regular file
+      {"/dev/zero", SIZE_MAX, kErrPathFileAccess, ""},
+      {"/dev/null", 100, 0, ""},  // reads as empty
+      {dir / "fifo", 100, kErrPathFileAccess, ""},
+      {dir / "big", SIZE_MAX, 0, std::string(70000, 'b')},
+      {dir / "big", 65536, 0, std::string(65536, 'b')},
+      {dir / "big", 65537, 0, std::string(65537, 'b')},
       {dir / "f", 4, 0, "0123"},
       {dir / "f", SIZE_MAX, 0, "0123456789"},
   };
