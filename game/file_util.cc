@@ -81,15 +81,17 @@ FolderView* HeldView(const std::string& dir) {
   return lock.depth > 0 && lock.dir == dir ? &lock.view : nullptr;
 }
 
-// The spelling each name was last found under, for the process: the name a
-// new file of that name is written under (CommitFiles keeps a file's
-// spelling). A spelling changes only when its file is deleted and made anew
-// by someone else, and the game's files are deleted only under their game's
-// lock, which the node that writes them holds. Lookups that decide whether a
-// file is there never use it.
-std::map<std::string, std::string>& Spellings() {
-  static std::map<std::string, std::string> spellings;
-  return spellings;
+// The paths this process has found spelled exactly as the game names them,
+// for the life of the process: a new file of such a name is written under
+// that name without a look (CommitFiles keeps a file's spelling, and a file
+// found as spelled keeps it). Were the file deleted since by another
+// program, the name as the game spells it is what a lookup would give as
+// well; only a file deleted and made anew in another case would be missed,
+// and nobody does that to a game's files. Lookups that decide whether a file
+// is there never use it.
+std::set<std::string>& FoundAsSpelled() {
+  static std::set<std::string> found;
+  return found;
 }
 
 void NoteThere(const std::string& dir, const std::string& name) {
@@ -105,12 +107,7 @@ void NoteThere(const std::string& dir, const std::string& name) {
 }
 
 void NoteGone(const std::string& dir, const std::string& name) {
-  const std::string prefix = JoinPath(dir, "");
-  for (auto it = Spellings().begin(); it != Spellings().end();) {
-    const std::string& key = it->first;
-    bool same = it->second == name && key.starts_with(prefix) && key.find('/', prefix.size()) == std::string::npos;
-    it = same ? Spellings().erase(it) : std::next(it);
-  }
+  FoundAsSpelled().erase(JoinPath(dir, name));
   FolderView* view = HeldView(dir);
   if (view == nullptr) return;
   view->spelled[name] = false;
@@ -241,13 +238,9 @@ Status Rename(const std::string& dir, const std::string& from, const std::string
 
 // The name a new file is stored under: the existing spelling if there is one.
 std::string TargetName(const std::string& dir, std::string_view name) {
-  const std::string key = JoinPath(dir, name);
   FolderView* view = HeldView(dir);
   bool known = view != nullptr && (view->listed || view->spelled.count(std::string(name)) > 0);
-  if (!known) {
-    auto it = Spellings().find(key);
-    if (it != Spellings().end()) return it->second;
-  }
+  if (!known && FoundAsSpelled().count(JoinPath(dir, name)) > 0) return std::string(name);
   std::string actual;
   if (FindFile(dir, name, &actual)) return actual;
   return std::string(name);
@@ -302,7 +295,7 @@ std::string JoinPath(const std::string& dir, std::string_view name) {
 bool FindFile(const std::string& dir, std::string_view name, std::string* actual) {
   std::string found = Lookup(dir, name);
   if (found.empty()) return false;
-  Spellings()[JoinPath(dir, name)] = found;
+  if (found == name) FoundAsSpelled().insert(JoinPath(dir, name));
   *actual = found;
   return true;
 }
@@ -338,7 +331,7 @@ Status ReadWholeFile(const std::string& dir, std::string_view name, std::string*
   }
   if (number == door::kErrFileNotFound) return OpenError(ENOENT, dir, name);
   if (number != 0) return Status::Error(static_cast<ErrorCode>(number), std::string(name));
-  Spellings()[JoinPath(dir, name)] = actual;
+  if (actual == name) FoundAsSpelled().insert(JoinPath(dir, name));
   if (view != nullptr) {
     view->spelled[actual] = true;
     view->contents[actual] = *contents;

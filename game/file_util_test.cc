@@ -180,6 +180,29 @@ TEST(FileUtilTest, SessionFilesAreReplacedWholeUnderTheirSpellingAsFound) {
   EXPECT_EQ(76, ReplaceSessionFile(dir.path() + "/missing", "1.nod", "x").number());
 }
 
+// Between holds another program may have renamed a file: a name found
+// only in another case is looked up again before each write, so the write
+// never makes a second spelling of it.
+TEST(FileUtilTest, AFileFoundInAnotherCaseIsLookedUpAgainBeforeAWrite) {
+  testing::ScratchDir dir;
+  dir.Write("7.NOD", " 1 \r\n");
+  ASSERT_TRUE(ReplaceSessionFile(dir.path(), "7.nod", " 2 \r\n").ok());
+  EXPECT_EQ((std::set<std::string>{"7.NOD"}), dir.Names());
+  ASSERT_EQ(0, rename((dir.path() + "/7.NOD").c_str(), (dir.path() + "/7.Nod").c_str()));
+  ASSERT_TRUE(ReplaceSessionFile(dir.path(), "7.nod", " 3 \r\n").ok());
+  EXPECT_EQ((std::set<std::string>{"7.Nod"}), dir.Names());
+  EXPECT_EQ(" 3 \r\n", dir.Read("7.Nod"));
+  // Found as spelled, then gone: written under the name as spelled.
+  dir.Write("user.nd", "u");
+  std::string contents;
+  ASSERT_TRUE(ReadWholeFile(dir.path(), "user.nd", &contents).ok());
+  ASSERT_EQ(0, unlink((dir.path() + "/user.nd").c_str()));
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  ASSERT_TRUE(CommitFiles(dir.path(), {{"user.nd", "v", ""}}).ok());
+  EXPECT_EQ((std::set<std::string>{"7.Nod", "user.nd"}), dir.Names());
+}
+
 // A program killed after the moment of commit: the journal names the files,
 // and some were renamed already. The next lock holder finishes the job.
 TEST(FileUtilTest, InterruptedCommitIsCompletedByTheNextLockHolder) {
