@@ -7,13 +7,155 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "door/platform/files.h"
+#include "door/platform/process_id.h"
 #include "game/line_file.h"
 
 namespace game {
 namespace {
+
+// ---- This process's hold of a folder's directory lock.
+//
+// The lock file is opened once and kept open for the life of the process
+// (a forked child never uses its parent's descriptor: it opens its own);
+// taking the lock is an flock on it, letting it go LOCK_UN. A hold may be
+// taken again inside itself: the inner ones cost nothing, so a piece of work
+// that reads and writes several files takes it once around all of them.
+//
+// What a hold knows of the folder. Everything that changes a game folder
+// does so holding its directory lock, through this file. So while this
+// process holds the lock, nothing but this process changes the folder: what
+// the hold has learnt of it (names there or not as spelled, the whole list of
+// names once it was needed, the contents of files read) stays true to the end
+// of the hold, kept current by this file's own creates, renames and deletes,
+// and is forgotten when the hold ends. The folder is listed at most once per
+// hold, when a name is not there as spelled and another case must be looked for.
+struct FolderView {
+  bool listed = false;
+  std::vector<std::string> names;                // every name, in byte order, once listed
+  std::map<std::string, bool> spelled;           // a name as spelled -> whether it is there
+  std::map<std::string, std::string> contents;   // a name as on disk -> its bytes
+  std::set<std::pair<int, std::string>> same;    // a descriptor found to be the file of a name
+};
+
+// A name made or deleted: the descriptors known to be its file are no more.
+void ForgetSame(FolderView* view, const std::string& name) {
+  std::erase_if(view->same, [&](const std::pair<int, std::string>& known) { return known.second == name; });
+}
+
+struct ProcessLock {
+  std::string dir;
+  int fd = -1;
+  pid_t pid = 0;
+  int depth = 0;  // holds taken and not yet let go
+  FolderView view;
+};
+
+ProcessLock& TheLock() {
+  static ProcessLock lock;
+  return lock;
+}
+
+// The process's lock, its descriptor this process's own: a forked child
+// closes the copy of its parent's (closing a copy leaves the parent's flock
+// as it is) and starts without one.
+ProcessLock& OwnLock() {
+  ProcessLock& lock = TheLock();
+  if (lock.fd >= 0 && lock.pid != door::ProcessId()) {
+    close(lock.fd);
+    lock = ProcessLock();
+  }
+  return lock;
+}
+
+// What this process's hold knows of `dir`; null when it holds no lock on it.
+FolderView* HeldView(const std::string& dir) {
+  ProcessLock& lock = OwnLock();
+  return lock.depth > 0 && lock.dir == dir ? &lock.view : nullptr;
+}
+
+// The paths this process has found spelled exactly as the game names them,
+// for the life of the process: a new file of such a name is written under
+// that name without a look (CommitFiles keeps a file's spelling, and a file
+// found as spelled keeps it). Were the file deleted since by another
+// program, the name as the game spells it is what a lookup would give as
+// well; only a file deleted and made anew in another case would be missed,
+// and nobody does that to a game's files. Lookups that decide whether a file
+// is there never use it.
+std::set<std::string>& FoundAsSpelled() {
+  static std::set<std::string> found;
+  return found;
+}
+
+void NoteThere(const std::string& dir, const std::string& name) {
+  FolderView* view = HeldView(dir);
+  if (view == nullptr) return;
+  view->spelled[name] = true;
+  view->contents.erase(name);
+  ForgetSame(view, name);
+  if (view->listed) {
+    auto at = std::lower_bound(view->names.begin(), view->names.end(), name);
+    if (at == view->names.end() || *at != name) view->names.insert(at, name);
+  }
+}
+
+void NoteGone(const std::string& dir, const std::string& name) {
+  FoundAsSpelled().erase(JoinPath(dir, name));
+  FolderView* view = HeldView(dir);
+  if (view == nullptr) return;
+  view->spelled[name] = false;
+  view->contents.erase(name);
+  ForgetSame(view, name);
+  if (view->listed) {
+    auto at = std::lower_bound(view->names.begin(), view->names.end(), name);
+    if (at != view->names.end() && *at == name) view->names.erase(at);
+  }
+}
+
+// A commit cut off and completed: what the hold knew is redone from the disk.
+void ForgetView(const std::string& dir) {
+  if (FolderView* view = HeldView(dir)) *view = FolderView();
+}
+
+// The name of `dir` that `name` means in any case, "" when none: from the
+// hold's knowledge, else one look at the name as spelled, else the list of
+// names (kept by the hold).
+std::string Lookup(const std::string& dir, std::string_view name_view) {
+  const std::string name(name_view);
+  FolderView* view = HeldView(dir);
+  if (view != nullptr && view->listed) return door::MatchNameNoCase(view->names, name);
+  bool absent_as_spelled = false;
+  if (view != nullptr) {
+    auto it = view->spelled.find(name);
+    if (it != view->spelled.end()) {
+      if (it->second) return name;
+      absent_as_spelled = true;
+    }
+  }
+  if (!absent_as_spelled) {
+    struct stat st;
+    if (lstat(JoinPath(dir, name).c_str(), &st) == 0) {
+      if (view != nullptr) view->spelled[name] = true;
+      return name;
+    }
+    if (view != nullptr) view->spelled[name] = false;
+  }
+  std::vector<std::string> names;
+  if (!door::ListDirectory(dir, &names)) return "";
+  std::string found = door::MatchNameNoCase(names, name);
+  if (view != nullptr) {
+    view->names = std::move(names);
+    view->listed = true;
+  }
+  return found;
+}
 
 bool IsDirectory(const std::string& dir) {
   struct stat st;
@@ -41,6 +183,14 @@ Status WriteAll(int fd, std::string_view data, std::string_view name) {
   return Status::Ok();
 }
 
+// Deletes `name` as spelled; a file already gone is fine.
+Status Unlink(const std::string& dir, const std::string& name) {
+  Status s;
+  if (unlink(JoinPath(dir, name).c_str()) != 0 && errno != ENOENT) s = Status::FromErrno(errno, name);
+  if (s.ok()) NoteGone(dir, name);
+  return s;
+}
+
 // Writes a complete file under `name`, flushed to disk before it returns
 // when `flush` is set. On failure the partial file is removed.
 Status WriteFile(const std::string& dir, const std::string& name, std::string_view data, bool flush) {
@@ -50,27 +200,29 @@ Status WriteFile(const std::string& dir, const std::string& name, std::string_vi
   Status s = WriteAll(fd, data, name);
   if (s.ok() && flush && fdatasync(fd) != 0) s = Status::FromErrno(errno, name);
   if (close(fd) != 0 && s.ok()) s = Status::FromErrno(errno, name);
-  if (!s.ok()) unlink(path.c_str());
+  if (s.ok()) {
+    NoteThere(dir, name);
+  } else {
+    Unlink(dir, name);
+  }
   return s;
 }
 
-// Flushes everything written to the file system of `dir` (the data of new
-// files and their names): one flush for a whole set of files where a flush
-// of each would wait on the disk once per file.
-Status SyncFileSystem(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return OpenError(errno, dir, dir);
-  Status s;
-  if (syncfs(fd) != 0) s = Status::FromErrno(errno, dir);
-  close(fd);
-  return s;
+// The folder itself, opened for flushes.
+Status OpenDirectory(const std::string& dir, int* fd) {
+  *fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return *fd < 0 ? OpenError(errno, dir, dir) : Status::Ok();
+}
+
+Status SyncDirectory(const std::string& dir, int fd) {
+  return fsync(fd) == 0 ? Status::Ok() : Status::FromErrno(errno, dir);
 }
 
 Status SyncDirectory(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return OpenError(errno, dir, dir);
-  Status s;
-  if (fsync(fd) != 0) s = Status::FromErrno(errno, dir);
+  int fd = -1;
+  Status s = OpenDirectory(dir, &fd);
+  if (!s.ok()) return s;
+  s = SyncDirectory(dir, fd);
   close(fd);
   return s;
 }
@@ -79,14 +231,56 @@ Status Rename(const std::string& dir, const std::string& from, const std::string
   if (rename(JoinPath(dir, from).c_str(), JoinPath(dir, to).c_str()) != 0) {
     return Status::FromErrno(errno, to);
   }
+  NoteGone(dir, from);
+  NoteThere(dir, to);
   return Status::Ok();
 }
 
 // The name a new file is stored under: the existing spelling if there is one.
 std::string TargetName(const std::string& dir, std::string_view name) {
+  FolderView* view = HeldView(dir);
+  bool known = view != nullptr && (view->listed || view->spelled.count(std::string(name)) > 0);
+  if (!known && FoundAsSpelled().count(JoinPath(dir, name)) > 0) return std::string(name);
   std::string actual;
   if (FindFile(dir, name, &actual)) return actual;
   return std::string(name);
+}
+
+// One step of a journal: `temp` renamed to `target`, or `target` deleted
+// when `temp` is empty.
+struct JournalStep {
+  std::string temp;
+  std::string target;
+};
+
+std::string EncodeJournal(const std::vector<JournalStep>& steps) {
+  std::string journal;
+  for (const JournalStep& step : steps) journal += step.temp + "\r\n" + step.target + "\r\n";
+  return journal;
+}
+
+// Carries out the steps of the journal in place (the moment of commit has
+// passed), flushes the folder `dir_fd` and deletes the journal. Every step
+// may be done already: a rename whose new file is gone, a deletion of a
+// file that is gone.
+Status ApplyJournal(const std::string& dir, const std::vector<JournalStep>& steps, int dir_fd) {
+  for (const JournalStep& step : steps) {
+    if (step.target.empty()) continue;
+    if (step.temp.empty()) {
+      Status s = Unlink(dir, step.target);
+      if (!s.ok()) return s;
+      continue;
+    }
+    if (rename(JoinPath(dir, step.temp).c_str(), JoinPath(dir, step.target).c_str()) != 0) {
+      if (errno != ENOENT) return Status::FromErrno(errno, step.target);
+      continue;
+    }
+    NoteGone(dir, step.temp);
+    NoteThere(dir, step.target);
+  }
+  Status s = SyncDirectory(dir, dir_fd);
+  if (s.ok()) s = Unlink(dir, kJournalFileName);
+  return s;
 }
 
 }  // namespace
@@ -99,8 +293,9 @@ std::string JoinPath(const std::string& dir, std::string_view name) {
 }
 
 bool FindFile(const std::string& dir, std::string_view name, std::string* actual) {
-  std::string found = door::FindNameNoCase(dir, std::string(name));
+  std::string found = Lookup(dir, name);
   if (found.empty()) return false;
+  if (found == name) FoundAsSpelled().insert(JoinPath(dir, name));
   *actual = found;
   return true;
 }
@@ -111,25 +306,43 @@ bool FileExists(const std::string& dir, std::string_view name) {
 }
 
 Status ReadWholeFile(const std::string& dir, std::string_view name, std::string* contents) {
-  // The name as spelled, which FindFile would take first, is tried without a
-  // look ahead: the usual case costs no extra system call. Whatever fails
-  // there is done again the way that explains it.
-  if (door::ReadWholeFile(JoinPath(dir, name), SIZE_MAX, contents) == 0) return Status::Ok();
-  std::string actual;
-  if (!FindFile(dir, name, &actual)) return OpenError(ENOENT, dir, name);
+  FolderView* view = HeldView(dir);
+  // Opened as spelled first; only a name not there as spelled is looked up
+  // in any case.
+  std::string actual(name);
+  bool looked_up = false;
+  if (view != nullptr) {
+    auto spelled = view->spelled.find(actual);
+    if (view->listed || (spelled != view->spelled.end() && !spelled->second)) {
+      if (!FindFile(dir, name, &actual)) return OpenError(ENOENT, dir, name);
+      looked_up = true;
+    }
+    auto known = view->contents.find(actual);
+    if (known != view->contents.end()) {
+      *contents = known->second;
+      return Status::Ok();
+    }
+  }
   int number = door::ReadWholeFile(JoinPath(dir, actual), SIZE_MAX, contents);
+  if (number == door::kErrFileNotFound && !looked_up) {
+    if (view != nullptr) view->spelled[actual] = false;
+    if (!FindFile(dir, name, &actual)) return OpenError(ENOENT, dir, name);
+    number = door::ReadWholeFile(JoinPath(dir, actual), SIZE_MAX, contents);
+  }
   if (number == door::kErrFileNotFound) return OpenError(ENOENT, dir, name);
   if (number != 0) return Status::Error(static_cast<ErrorCode>(number), std::string(name));
+  if (actual == name) FoundAsSpelled().insert(JoinPath(dir, name));
+  if (view != nullptr) {
+    view->spelled[actual] = true;
+    view->contents[actual] = *contents;
+  }
   return Status::Ok();
 }
 
 Status RemoveFile(const std::string& dir, std::string_view name) {
   std::string actual;
   if (!FindFile(dir, name, &actual)) return Status::Ok();
-  if (unlink(JoinPath(dir, actual).c_str()) != 0 && errno != ENOENT) {
-    return Status::FromErrno(errno, actual);
-  }
-  return Status::Ok();
+  return Unlink(dir, actual);
 }
 
 Status CreateExclusive(const std::string& dir, std::string_view name, std::string_view contents) {
@@ -137,13 +350,14 @@ Status CreateExclusive(const std::string& dir, std::string_view name, std::strin
   if (FindFile(dir, name, &actual)) {
     return Status::Error(ErrorCode::kFileAlreadyExists, actual);
   }
-  std::string path = JoinPath(dir, name);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const std::string spelled(name);
+  int fd = open(JoinPath(dir, name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return OpenError(errno, dir, name);
+  NoteThere(dir, spelled);
   Status s = WriteAll(fd, contents, name);
-  if (s.ok() && fdatasync(fd) != 0) s = Status::FromErrno(errno, std::string(name));
-  if (close(fd) != 0 && s.ok()) s = Status::FromErrno(errno, std::string(name));
-  if (!s.ok()) unlink(path.c_str());
+  if (s.ok() && fdatasync(fd) != 0) s = Status::FromErrno(errno, spelled);
+  if (close(fd) != 0 && s.ok()) s = Status::FromErrno(errno, spelled);
+  if (!s.ok()) Unlink(dir, spelled);
   return s;
 }
 
@@ -152,7 +366,7 @@ Status ReplaceSessionFile(const std::string& dir, std::string_view name, std::st
   std::string temp = target + ".new";
   Status s = WriteFile(dir, temp, contents, false);
   if (s.ok()) s = Rename(dir, temp, target);
-  if (!s.ok()) unlink(JoinPath(dir, temp).c_str());
+  if (!s.ok()) Unlink(dir, temp);
   return s;
 }
 
@@ -161,14 +375,15 @@ Status CreateHeld(const std::string& dir, std::string_view name, std::string_vie
   if (FindFile(dir, name, &actual)) {
     return Status::Error(ErrorCode::kFileAlreadyExists, actual);
   }
-  std::string path = JoinPath(dir, name);
+  const std::string spelled(name);
   // No O_CLOEXEC: the hold goes on in the program that replaces this one.
-  int held = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+  int held = open(JoinPath(dir, name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
   if (held < 0) return OpenError(errno, dir, name);
+  NoteThere(dir, spelled);
   Status s = WriteAll(held, contents, name);
-  if (s.ok() && flock(held, LOCK_EX | LOCK_NB) != 0) s = Status::FromErrno(errno, std::string(name));
+  if (s.ok() && flock(held, LOCK_EX | LOCK_NB) != 0) s = Status::FromErrno(errno, spelled);
   if (!s.ok()) {
-    unlink(path.c_str());
+    Unlink(dir, spelled);
     close(held);
     return s;
   }
@@ -186,25 +401,74 @@ bool FileIsHeld(const std::string& dir, std::string_view name) {
 }
 
 bool IsSameFile(int fd, const std::string& dir, std::string_view name) {
+  FolderView* view = HeldView(dir);
+  std::pair<int, std::string> key(fd, std::string(name));
+  if (view != nullptr && view->same.count(key) > 0) return true;
   struct stat open_file, named;
-  return fstat(fd, &open_file) == 0 && stat(JoinPath(dir, name).c_str(), &named) == 0 &&
-         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+  bool same = fstat(fd, &open_file) == 0 && stat(JoinPath(dir, name).c_str(), &named) == 0 &&
+              open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+  if (same && view != nullptr) {
+    view->spelled[key.second] = true;
+    view->same.insert(std::move(key));
+  }
+  return same;
+}
+
+std::vector<std::string> FolderNames(const std::string& dir) {
+  FolderView* view = HeldView(dir);
+  if (view == nullptr || !view->listed) {
+    std::vector<std::string> names;
+    door::ListDirectory(dir, &names);
+    if (view == nullptr) return names;
+    view->names = std::move(names);
+    view->listed = true;
+  }
+  return view->names;
 }
 
 DirectoryLock::~DirectoryLock() { Release(); }
 
 Status DirectoryLock::Acquire(const std::string& dir) {
   Release();
-  int fd = open(JoinPath(dir, kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return OpenError(errno, dir, kLockFileName);
+  ProcessLock& lock = OwnLock();
+  if (lock.depth > 0 && lock.dir == dir) {
+    ++lock.depth;
+    shared_ = true;
+    return Status::Ok();
+  }
+  int fd = -1;
+  if (lock.depth > 0) {
+    // Another folder's lock is held: this one is taken on a descriptor of
+    // its own, closed when it is let go.
+    fd = open(JoinPath(dir, kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return OpenError(errno, dir, kLockFileName);
+  } else {
+    if (lock.fd >= 0 && lock.dir != dir) {
+      close(lock.fd);
+      lock = ProcessLock();
+    }
+    if (lock.fd < 0) {
+      lock.fd = open(JoinPath(dir, kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      if (lock.fd < 0) return OpenError(errno, dir, kLockFileName);
+      lock.dir = dir;
+      lock.pid = door::ProcessId();
+    }
+    fd = lock.fd;
+  }
   while (flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) {
       int err = errno;
-      close(fd);
+      if (fd != lock.fd) close(fd);
       return Status::FromErrno(err, kLockFileName);
     }
   }
-  fd_ = fd;
+  if (fd == lock.fd) {
+    lock.depth = 1;
+    lock.view = FolderView();
+    shared_ = true;
+  } else {
+    fd_ = fd;
+  }
   Status s = RecoverInterruptedCommit(dir);
   if (!s.ok()) Release();
   return s;
@@ -215,6 +479,20 @@ void DirectoryLock::Release() {
     close(fd_);  // drops the flock
     fd_ = -1;
   }
+  if (!shared_) return;
+  shared_ = false;
+  ProcessLock& lock = OwnLock();  // nothing held in a forked child
+  if (lock.depth == 0 || --lock.depth > 0) return;
+  lock.view = FolderView();
+  flock(lock.fd, LOCK_UN);
+}
+
+void DirectoryLock::EndForExit() {
+  ProcessLock& lock = OwnLock();
+  if (lock.depth == 0) return;
+  lock.depth = 0;
+  lock.view = FolderView();
+  flock(lock.fd, LOCK_UN);
 }
 
 Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& updates) {
@@ -223,81 +501,74 @@ Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& update
 
 Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& updates,
                      const std::vector<std::string>& removals) {
-  struct Step {
-    std::string temp;
-    std::string target;
-  };
-  std::vector<std::string> doomed;
-  for (const std::string& name : removals) {
-    std::string actual;
-    if (FindFile(dir, name, &actual)) doomed.push_back(std::move(actual));
-  }
-  // One file alone is flushed by itself; a journalled set is flushed with
-  // its journal in one go before the journal takes its name.
-  const bool alone = updates.size() == 1 && doomed.empty();
-  std::vector<Step> steps;
-  steps.reserve(updates.size());
+  std::vector<JournalStep> steps;
+  steps.reserve(updates.size() + removals.size());
   for (const FileUpdate& u : updates) {
     std::string target = TargetName(dir, u.name);
     std::string temp = u.tempName.empty() ? target + ".new" : u.tempName;
-    Status s = WriteFile(dir, temp, u.contents, alone);
+    steps.push_back({std::move(temp), std::move(target)});
+  }
+  size_t doomed = 0;
+  for (const std::string& name : removals) {
+    std::string actual;
+    if (!FindFile(dir, name, &actual)) continue;
+    steps.push_back({"", std::move(actual)});
+    ++doomed;
+  }
+  // One file alone is flushed by itself; a journalled set is flushed with
+  // its journal in one go before the journal takes its name.
+  const bool alone = updates.size() == 1 && doomed == 0;
+  for (size_t i = 0; i < updates.size(); ++i) {
+    Status s = WriteFile(dir, steps[i].temp, updates[i].contents, alone);
     if (!s.ok()) {
-      for (const Step& done : steps) unlink(JoinPath(dir, done.temp).c_str());
+      for (size_t done = 0; done < i; ++done) Unlink(dir, steps[done].temp);
       return s;
     }
-    steps.push_back({std::move(temp), std::move(target)});
   }
   if (alone) {
     Status s = Rename(dir, steps[0].temp, steps[0].target);
     return s.ok() ? SyncDirectory(dir) : s;
   }
-  if (steps.empty() && doomed.empty()) return Status::Ok();
-  std::string journal;
-  for (const Step& step : steps) journal += step.temp + "\r\n" + step.target + "\r\n";
-  for (const std::string& name : doomed) journal += "\r\n" + name + "\r\n";
+  if (steps.empty()) return Status::Ok();
   const std::string journal_temp = std::string(kJournalFileName) + ".new";
-  Status s = WriteFile(dir, journal_temp, journal, false);
+  int dir_fd = -1;
+  Status s = WriteFile(dir, journal_temp, EncodeJournal(steps), false);
+  if (s.ok()) s = OpenDirectory(dir, &dir_fd);
   // The new files and the journal reach the disk before the journal's
   // rename can: a crash before the rename leaves the old files.
-  if (s.ok()) s = SyncFileSystem(dir);
+  if (s.ok() && syncfs(dir_fd) != 0) s = Status::FromErrno(errno, dir);
   if (s.ok()) s = Rename(dir, journal_temp, kJournalFileName);
-  if (s.ok()) s = SyncDirectory(dir);  // the moment of commit
+  if (s.ok()) s = SyncDirectory(dir, dir_fd);  // the moment of commit
   if (!s.ok()) {
-    for (const Step& step : steps) unlink(JoinPath(dir, step.temp).c_str());
-    unlink(JoinPath(dir, journal_temp).c_str());
+    for (size_t i = 0; i < updates.size(); ++i) Unlink(dir, steps[i].temp);
+    Unlink(dir, journal_temp);
+    if (dir_fd >= 0) close(dir_fd);
     return s;
   }
-  return RecoverInterruptedCommit(dir);
+  // The renames from the steps in memory: the journal on disk says the same.
+  s = ApplyJournal(dir, steps, dir_fd);
+  close(dir_fd);
+  return s;
 }
 
 Status RecoverInterruptedCommit(const std::string& dir) {
-  std::string journal;
   std::string journal_path = JoinPath(dir, kJournalFileName);
   struct stat st;
   if (stat(journal_path.c_str(), &st) != 0) return Status::Ok();
+  std::string journal;
   Status s = ReadWholeFile(dir, kJournalFileName, &journal);
   if (!s.ok()) return s;
+  std::vector<JournalStep> steps;
   LineReader reader(journal, kJournalFileName);
   std::string_view temp, target;
-  while (reader.NextLine(&temp) && reader.NextLine(&target)) {
-    if (target.empty()) continue;
-    if (temp.empty()) {  // a deletion
-      if (unlink(JoinPath(dir, target).c_str()) != 0 && errno != ENOENT) {
-        return Status::FromErrno(errno, std::string(target));
-      }
-      continue;
-    }
-    std::string from = JoinPath(dir, temp);
-    if (rename(from.c_str(), JoinPath(dir, target).c_str()) != 0 && errno != ENOENT) {
-      return Status::FromErrno(errno, std::string(target));
-    }
-  }
-  s = SyncDirectory(dir);
+  while (reader.NextLine(&temp) && reader.NextLine(&target)) steps.push_back({std::string(temp), std::string(target)});
+  int dir_fd = -1;
+  s = OpenDirectory(dir, &dir_fd);
   if (!s.ok()) return s;
-  if (unlink(journal_path.c_str()) != 0 && errno != ENOENT) {
-    return Status::FromErrno(errno, kJournalFileName);
-  }
-  return Status::Ok();
+  s = ApplyJournal(dir, steps, dir_fd);
+  close(dir_fd);
+  ForgetView(dir);
+  return s;
 }
 
 }  // namespace game

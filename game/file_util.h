@@ -80,12 +80,24 @@ Status CreateHeld(const std::string& dir, std::string_view name, std::string_vie
 bool FileIsHeld(const std::string& dir, std::string_view name);
 
 // True when the open descriptor `fd` is the file `name` (as spelled in `dir`).
+// Under the folder's DirectoryLock the answer holds for the rest of the hold
+// unless this process makes or deletes a file of that name.
 bool IsSameFile(int fd, const std::string& dir, std::string_view name);
+
+// The names in `dir` ("." and ".." too), in byte order. Under the folder's
+// DirectoryLock the folder is listed once per hold and the list kept current
+// by this file's own changes.
+std::vector<std::string> FolderNames(const std::string& dir);
 
 // The advisory lock of a game folder: an exclusive flock on "nd.lck" in the
 // folder, created on first use and never deleted. Held from Acquire until
 // Release or destruction; a killed program's lock is released by the system.
-// A process must not acquire it twice at once (the second blocks for ever).
+// The process keeps "nd.lck" open from its first hold on (one descriptor, for
+// one folder at a time; a forked child opens its own). A hold taken while
+// this process already holds the same folder's lock nests in it and costs
+// nothing: the lock is let go when the outermost hold ends. While held, what
+// the process has learnt of the folder (names, contents read) is remembered
+// until the outermost hold ends: nobody else changes the folder meanwhile.
 class DirectoryLock {
  public:
   DirectoryLock() = default;
@@ -97,10 +109,16 @@ class DirectoryLock {
   // behind. A missing folder is 76 Path not found.
   Status Acquire(const std::string& dir);
   void Release();
-  bool held() const { return fd_ >= 0; }
+  // Ends this process's hold of the folder at once, however many holds are
+  // open (they let go of nothing after it): for a program that is ending,
+  // an error met inside a hold, so that other nodes do not wait on its last
+  // words to the caller.
+  static void EndForExit();
+  bool held() const { return fd_ >= 0 || shared_; }
 
  private:
-  int fd_ = -1;
+  int fd_ = -1;          // a lock of its own, on a second folder
+  bool shared_ = false;  // a hold on the process's lock
 };
 
 // One file of a commit: its new contents, and optionally the temporary name

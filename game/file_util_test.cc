@@ -1,11 +1,129 @@
 #include "game/file_util.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+#include <vector>
 
 #include "game/test_util.h"
 
 namespace game {
 namespace {
+
+using testing::AnotherProcessCanLock;
+using testing::InChild;
+
+TEST(DirectoryLockTest, AHoldInsideAHoldKeepsTheLockUntilTheOuterOneEnds) {
+  testing::ScratchDir dir;
+  EXPECT_TRUE(AnotherProcessCanLock(dir));
+  {
+    DirectoryLock outer;
+    ASSERT_TRUE(outer.Acquire(dir.path()).ok());
+    {
+      DirectoryLock inner;
+      ASSERT_TRUE(inner.Acquire(dir.path()).ok());  // no wait on itself
+      EXPECT_TRUE(inner.held());
+    }
+    EXPECT_TRUE(outer.held());
+    EXPECT_FALSE(AnotherProcessCanLock(dir));
+  }
+  EXPECT_TRUE(AnotherProcessCanLock(dir));
+  // Taken again after the end: the same descriptor, locked anew.
+  DirectoryLock again;
+  ASSERT_TRUE(again.Acquire(dir.path()).ok());
+  EXPECT_FALSE(AnotherProcessCanLock(dir));
+  again.Release();
+  EXPECT_TRUE(AnotherProcessCanLock(dir));
+}
+
+// A program ending inside a hold (an error trap) lets the folder go at
+// once; the holds still open let go of nothing after that.
+TEST(DirectoryLockTest, AnEndingProgramLetsTheFolderGoAtOnce) {
+  testing::ScratchDir dir;
+  DirectoryLock outer, inner;
+  ASSERT_TRUE(outer.Acquire(dir.path()).ok());
+  ASSERT_TRUE(inner.Acquire(dir.path()).ok());
+  DirectoryLock::EndForExit();
+  EXPECT_TRUE(AnotherProcessCanLock(dir));
+  inner.Release();
+  outer.Release();
+  EXPECT_TRUE(AnotherProcessCanLock(dir));
+  ASSERT_TRUE(outer.Acquire(dir.path()).ok());
+  EXPECT_FALSE(AnotherProcessCanLock(dir));
+}
+
+// A forked child is another program: it never takes the lock on its
+// parent's descriptor, held or not.
+TEST(DirectoryLockTest, AForkedChildTakesTheLockOnItsOwnDescriptor) {
+  testing::ScratchDir dir;
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  lock.Release();
+  // The child ends holding the lock: the hold ends with the child's own
+  // descriptor (on the parent's, it would outlive the child).
+  EXPECT_EQ(0, InChild([&] {
+              DirectoryLock child;
+              return child.Acquire(dir.path()).ok() ? 0 : 1;
+            }));
+  EXPECT_TRUE(AnotherProcessCanLock(dir));
+  // A child forked during the parent's hold waits for the parent's end.
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  pid_t pid = fork();
+  if (pid == 0) {
+    DirectoryLock child;
+    _exit(child.Acquire(dir.path()).ok() && FileExists(dir.path(), "released") ? 0 : 1);
+  }
+  dir.Write("released", "");
+  lock.Release();
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// What a hold learns of the folder (names in any case, contents) answers
+// the rest of the hold, kept current by the hold's own changes, and is
+// forgotten when it ends.
+TEST(DirectoryLockTest, AHoldKnowsTheFolderAsItsOwnChangesLeaveIt) {
+  testing::ScratchDir dir;
+  dir.Write("USER.ND", "u1");
+  std::string contents;
+  {
+    DirectoryLock lock;
+    ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+    ASSERT_TRUE(ReadWholeFile(dir.path(), "user.nd", &contents).ok());
+    EXPECT_EQ("u1", contents);
+    EXPECT_FALSE(FileExists(dir.path(), "1.loc"));
+    ASSERT_TRUE(CommitFiles(dir.path(), {{"1.nod", " 1 \r\n", ""}}).ok());
+    EXPECT_TRUE(FileExists(dir.path(), "1.NOD"));
+    ASSERT_TRUE(ReadWholeFile(dir.path(), "1.nod", &contents).ok());
+    EXPECT_EQ(" 1 \r\n", contents);
+    ASSERT_TRUE(CommitFiles(dir.path(), {{"user.nd", "u2", ""}, {"games.nd", "g", ""}}).ok());
+    ASSERT_TRUE(ReadWholeFile(dir.path(), "User.Nd", &contents).ok());
+    EXPECT_EQ("u2", contents);
+    ASSERT_TRUE(RemoveFile(dir.path(), "1.NOD").ok());
+    EXPECT_FALSE(FileExists(dir.path(), "1.nod"));
+    EXPECT_EQ(53, ReadWholeFile(dir.path(), "1.nod", &contents).number());
+    ASSERT_TRUE(ReplaceSessionFile(dir.path(), "PLAYER1.ND", "p").ok());
+    ASSERT_TRUE(CreateExclusive(dir.path(), "2.loc", "l").ok());
+    EXPECT_EQ(58, CreateExclusive(dir.path(), "2.LOC", "l").number());
+    EXPECT_EQ((std::vector<std::string>{".", "..", "2.loc", "PLAYER1.ND", "USER.ND", "games.nd", "nd.lck"}),
+              FolderNames(dir.path()));
+  }
+  EXPECT_EQ((std::set<std::string>{"USER.ND", "games.nd", "PLAYER1.ND", "2.loc"}), dir.Names());
+  // Another program's change between two holds is seen by the second.
+  dir.Write("USER.ND", "u3");
+  dir.Write("1.NOD", "n");
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  ASSERT_TRUE(ReadWholeFile(dir.path(), "user.nd", &contents).ok());
+  EXPECT_EQ("u3", contents);
+  EXPECT_TRUE(FileExists(dir.path(), "1.nod"));
+}
 
 TEST(FileUtilTest, FindsFilesWithoutRegardToCase) {
   testing::ScratchDir dir;
@@ -63,6 +181,29 @@ TEST(FileUtilTest, SessionFilesAreReplacedWholeUnderTheirSpellingAsFound) {
   EXPECT_EQ((std::set<std::string>{"PLAYER2.ND", "7.NOD"}), dir.Names());  // no .new left, no second spelling
   EXPECT_EQ(" 4 \r\n", dir.Read("7.NOD"));
   EXPECT_EQ(76, ReplaceSessionFile(dir.path() + "/missing", "1.nod", "x").number());
+}
+
+// Between holds another program may have renamed a file: a name found
+// only in another case is looked up again before each write, so the write
+// never makes a second spelling of it.
+TEST(FileUtilTest, AFileFoundInAnotherCaseIsLookedUpAgainBeforeAWrite) {
+  testing::ScratchDir dir;
+  dir.Write("7.NOD", " 1 \r\n");
+  ASSERT_TRUE(ReplaceSessionFile(dir.path(), "7.nod", " 2 \r\n").ok());
+  EXPECT_EQ((std::set<std::string>{"7.NOD"}), dir.Names());
+  ASSERT_EQ(0, rename((dir.path() + "/7.NOD").c_str(), (dir.path() + "/7.Nod").c_str()));
+  ASSERT_TRUE(ReplaceSessionFile(dir.path(), "7.nod", " 3 \r\n").ok());
+  EXPECT_EQ((std::set<std::string>{"7.Nod"}), dir.Names());
+  EXPECT_EQ(" 3 \r\n", dir.Read("7.Nod"));
+  // Found as spelled, then gone: written under the name as spelled.
+  dir.Write("user.nd", "u");
+  std::string contents;
+  ASSERT_TRUE(ReadWholeFile(dir.path(), "user.nd", &contents).ok());
+  ASSERT_EQ(0, unlink((dir.path() + "/user.nd").c_str()));
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  ASSERT_TRUE(CommitFiles(dir.path(), {{"user.nd", "v", ""}}).ok());
+  EXPECT_EQ((std::set<std::string>{"7.Nod", "user.nd"}), dir.Names());
 }
 
 // A program killed after the moment of commit: the journal names the files,

@@ -1,6 +1,5 @@
 #include "game/markers.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "door/platform/process_id.h"
 #include "game/file_format.h"
 #include "game/file_util.h"
 #include "game/hand_off.h"
@@ -20,22 +20,32 @@ namespace game {
 namespace {
 
 // The game locks this process holds: game number -> the descriptor with the
-// flock, and the process that took or adopted it. A child forked from this
-// process shares the descriptors but is another program: it holds nothing of
-// its own. A node plays one game at a time; tests hold several.
+// flock, the folder, and the process that took or adopted it. A child forked
+// from this process shares the descriptors but is another program: it holds
+// nothing of its own. A node plays one game at a time; tests hold several.
+//
+// This record is what says a game is held here. The lock file's identity (the
+// file at the lock's name is the one the descriptor holds) is checked where
+// it protects something: when a descriptor is taken over from the program
+// this one replaced (it came through the environment), and before this
+// process deletes the lock file (never someone else's). In between it cannot
+// change: a lock file is deleted only by its holder, or by whoever finds
+// nobody holding it.
 struct Held {
   int fd;
   pid_t pid;
+  std::string dir;
 };
 std::map<int, Held>& HeldLocks() {
   static std::map<int, Held> held;
   return held;
 }
 
-// The descriptor of this process's hold on `game_no`, or -1.
-int OwnDescriptor(int game_no) {
+// The descriptor of this process's hold on `game_no` in `dir`, or -1.
+int OwnDescriptor(const std::string& dir, int game_no) {
   auto it = HeldLocks().find(game_no);
-  return it != HeldLocks().end() && it->second.pid == getpid() ? it->second.fd : -1;
+  return it != HeldLocks().end() && it->second.pid == door::ProcessId() && it->second.dir == dir ? it->second.fd
+                                                                                                   : -1;
 }
 
 // Forgets the hold on `game_no`; closes the descriptor when it is this
@@ -43,7 +53,7 @@ int OwnDescriptor(int game_no) {
 void Forget(int game_no) {
   auto it = HeldLocks().find(game_no);
   if (it == HeldLocks().end()) return;
-  if (it->second.pid == getpid()) close(it->second.fd);
+  if (it->second.pid == door::ProcessId()) close(it->second.fd);
   HeldLocks().erase(it);
 }
 
@@ -61,11 +71,15 @@ std::string FoundLock(const std::string& dir, int game_no) {
   return FindFile(dir, GameLockFileName(game_no), &actual) ? actual : "";
 }
 
-bool HeldHere(const std::string& dir, int game_no) {
-  int fd = OwnDescriptor(game_no);
-  if (fd < 0) return false;
+bool HeldHere(const std::string& dir, int game_no) { return OwnDescriptor(dir, game_no) >= 0; }
+
+// The name of the lock file of `game_no` when it is the file `fd` holds, as
+// spelled first; "" when the name is gone or is another file.
+std::string LockFileOf(int fd, const std::string& dir, int game_no) {
+  const std::string spelled = GameLockFileName(game_no);
+  if (IsSameFile(fd, dir, spelled)) return spelled;
   std::string name = FoundLock(dir, game_no);
-  return !name.empty() && IsSameFile(fd, dir, name);
+  return !name.empty() && name != spelled && IsSameFile(fd, dir, name) ? name : "";
 }
 
 // Whether some process (this one included) holds the lock of `game_no`.
@@ -97,26 +111,12 @@ bool NumberedName(const std::string& name, std::string_view prefix, std::string_
   return true;
 }
 
-std::vector<std::string> FolderNames(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (struct dirent* e = readdir(d)) names.emplace_back(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
-
 // True while the lock of `game_no` is held and names `node`: a marker or a
 // hand-off file of that node for that game is then live.
 bool HeldForNode(const std::string& dir, int game_no, int node) {
   if (game_no <= 0 || !LockIsLive(dir, game_no)) return false;
   GameLock lock;
   return ReadGameLockLocked(dir, game_no, &lock).ok() && lock.node == node;
-}
-
-Status Unlink(const std::string& dir, const std::string& name) {
-  if (unlink(JoinPath(dir, name).c_str()) != 0 && errno != ENOENT) return Status::FromErrno(errno, name);
-  return Status::Ok();
 }
 
 Status RecoverStaleFilesLocked(const std::string& dir) {
@@ -126,7 +126,7 @@ Status RecoverStaleFilesLocked(const std::string& dir) {
     int game_no = 0;
     if (!NumberedName(name, "", kGameLockExtension, &game_no)) continue;
     if (HeldHere(dir, game_no) || FileIsHeld(dir, name)) continue;
-    Status s = Unlink(dir, name);
+    Status s = RemoveFile(dir, name);
     if (!s.ok()) return s;
   }
   for (const std::string& name : names) {
@@ -143,7 +143,7 @@ Status RecoverStaleFilesLocked(const std::string& dir) {
       continue;
     }
     if (HeldForNode(dir, game_no, node)) continue;
-    Status s = Unlink(dir, name);
+    Status s = RemoveFile(dir, name);
     if (!s.ok()) return s;
   }
   return Status::Ok();
@@ -178,12 +178,16 @@ Status RemoveStaleGameLockLocked(const std::string& dir, int game_no, GameLock* 
     *holder = ReadGameLockLocked(dir, game_no, &read).ok() ? read : GameLock{game_no, 0};
     return Status::Ok();
   }
-  return Unlink(dir, name);
+  return RemoveFile(dir, name);
 }
 
 Status ReleaseGameLockLocked(const std::string& dir, int game_no) {
   Status s;
-  if (HeldHere(dir, game_no)) s = Unlink(dir, FoundLock(dir, game_no));
+  int fd = OwnDescriptor(dir, game_no);
+  if (fd >= 0) {
+    std::string name = LockFileOf(fd, dir, game_no);
+    if (!name.empty()) s = RemoveFile(dir, name);
+  }
   Forget(game_no);  // the hold ends here
   return s;
 }
@@ -207,7 +211,7 @@ Status TryLockGameLocked(const std::string& dir, int game_no, int node, LockAtte
   int fd = -1;
   s = CreateHeld(dir, GameLockFileName(game_no), NumberLine(game_no) + NumberLine(node), &fd);
   if (!s.ok()) return s;
-  HeldLocks()[game_no] = {fd, getpid()};
+  HeldLocks()[game_no] = {fd, door::ProcessId(), dir};
   *result = {true, 0};
   return Status::Ok();
 }
@@ -265,13 +269,14 @@ void AdoptHeldLocks(const std::string& dir, const std::string& text, long pid) {
   for (const auto& [game_text, fd_value] : values) {
     int game_no = ParseNumber(game_text);
     int fd = static_cast<int>(fd_value);
-    std::string name = FoundLock(dir, game_no);
-    if (game_no <= 0 || fd < 0 || fcntl(fd, F_GETFD) < 0 || name.empty() || !IsSameFile(fd, dir, name)) continue;
-    // The descriptor's own flock: taking it again succeeds only when this
-    // descriptor holds it (or nobody does, and then it is ours now).
+    // The descriptor must be open on the game's lock file (a closed one
+    // fails the fstat) and hold its flock: taking it again succeeds only
+    // when this descriptor holds it (or nobody does, and then it is ours
+    // now). It came through exec, so it has no close-on-exec flag: it goes
+    // on to the next program as it came.
+    if (game_no <= 0 || fd < 0 || LockFileOf(fd, dir, game_no).empty()) continue;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
-    fcntl(fd, F_SETFD, 0);
-    HeldLocks()[game_no] = {fd, getpid()};
+    HeldLocks()[game_no] = {fd, door::ProcessId(), dir};
   }
 }
 
@@ -299,8 +304,7 @@ Status TakeReturn(const std::string& dir, int node, int* game_no) {
   Status s = lock.Acquire(dir);
   if (!s.ok()) return s;
   int marked = 0;
-  if (FileExists(dir, NodeMarkerFileName(node)) && ReadNumberFile(dir, NodeMarkerFileName(node), &marked).ok() &&
-      marked > 0 && HeldHere(dir, marked)) {
+  if (ReadNumberFile(dir, NodeMarkerFileName(node), &marked).ok() && marked > 0 && HeldHere(dir, marked)) {
     s = RemoveFile(dir, NodeMarkerFileName(node));
     if (s.ok()) s = ReleaseGameLockLocked(dir, marked);
     if (!s.ok()) return s;
@@ -317,7 +321,7 @@ Status TakeBackHandOff(const std::string& dir, int node) {
   if (s.ok()) s = RemoveFile(dir, HandOffFileName(node));
   std::vector<int> held;
   for (const auto& [game_no, hold] : HeldLocks()) {
-    if (hold.pid == getpid()) held.push_back(game_no);
+    if (hold.pid == door::ProcessId()) held.push_back(game_no);
   }
   for (int game_no : held) {
     Status released = ReleaseGameLockLocked(dir, game_no);

@@ -1,5 +1,6 @@
 #include "game/markers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "game/file_util.h"
 #include "game/hand_off.h"
 
 #include "game/test_util.h"
@@ -17,15 +19,7 @@
 namespace game {
 namespace {
 
-// Runs `body` in a child process (another node's program) and returns its
-// exit code.
-int InChild(const std::function<int()>& body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::InChild;
 
 // What another node finds when it tries to take game `game_no`: 0 taken,
 // else the holder's node + 10.
@@ -121,6 +115,55 @@ TEST(MarkersTest, TheHoldLastsThroughExecAndEndsWithTheProcess) {
   EXPECT_EQ(0, OtherNodeTries(dir, 6, 3));
 }
 
+// The program that replaces the taker takes the hold over only through a
+// descriptor that is open on the game's lock file (in whatever case it is
+// spelled) and holds its flock, named by text stamped with its own process id.
+TEST(MarkersTest, AHoldIsTakenOverOnlyThroughTheLockFilesOwnDescriptor) {
+  struct Case {
+    const char* what;
+    bool adopted;
+    std::function<std::string(const testing::ScratchDir&, int fd)> text;  // in the child, before the take-over
+  } cases[] = {
+      {"its descriptor", true,
+       [](const testing::ScratchDir&, int fd) { return "pid=" + std::to_string(getpid()) + ";3=" + std::to_string(fd); }},
+      {"spelled in another case", true,
+       [](const testing::ScratchDir& dir, int fd) {
+         rename((dir.path() + "/3.loc").c_str(), (dir.path() + "/3.LOC").c_str());
+         return "pid=" + std::to_string(getpid()) + ";3=" + std::to_string(fd);
+       }},
+      {"another process's text", false,
+       [](const testing::ScratchDir&, int fd) { return "pid=" + std::to_string(getppid()) + ";3=" + std::to_string(fd); }},
+      {"a closed descriptor", false,
+       [](const testing::ScratchDir&, int) { return "pid=" + std::to_string(getpid()) + ";3=987"; }},
+      {"another file's descriptor", false,
+       [](const testing::ScratchDir& dir, int) {
+         dir.Write("other", "x");
+         int other = open((dir.path() + "/other").c_str(), O_RDWR);
+         return "pid=" + std::to_string(getpid()) + ";3=" + std::to_string(other);
+       }},
+      {"a lock file made anew", false,
+       [](const testing::ScratchDir& dir, int fd) {
+         unlink((dir.path() + "/3.loc").c_str());
+         dir.Write("3.loc", " 3 \r\n 2 \r\n");
+         return "pid=" + std::to_string(getpid()) + ";3=" + std::to_string(fd);
+       }},
+  };
+  for (const Case& c : cases) {
+    testing::ScratchDir dir;
+    LockAttempt a;
+    ASSERT_TRUE(TryLockGame(dir.path(), 3, 2, &a).ok());
+    const std::string text = HeldLocksText(getpid());
+    const int fd = std::stoi(text.substr(text.find(";3=") + 3));
+    EXPECT_EQ(c.adopted ? 1 : 0, InChild([&] {
+                EXPECT_FALSE(HoldsGameLock(dir.path(), 3));  // the parent's, not the child's
+                AdoptHeldLocks(dir.path(), c.text(dir, fd), getpid());
+                return HoldsGameLock(dir.path(), 3) ? 1 : 0;
+              }))
+        << c.what;
+    ASSERT_TRUE(ReleaseGameLock(dir.path(), 3).ok());
+  }
+}
+
 TEST(MarkersTest, NodeMarker) {
   testing::ScratchDir dir;
   EXPECT_FALSE(NodeMarkerExists(dir.path(), 2));
@@ -152,6 +195,29 @@ TEST(MarkersTest, OnlyALiveMarkerIsAReturn) {
   EXPECT_EQ(2, game);
   EXPECT_TRUE(dir.Names().empty());
   EXPECT_FALSE(HoldsGameLock(dir.path(), 2));
+}
+
+// The lobby takes its caller back inside one hold of the folder, around
+// the return and the reads after it: the marker and the lock go, and no
+// other node comes in between.
+TEST(MarkersTest, AReturnInsideALongerHoldTakesItsFilesBack) {
+  testing::ScratchDir dir;
+  LockAttempt a;
+  ASSERT_TRUE(TryLockGame(dir.path(), 2, 1, &a).ok());
+  ASSERT_TRUE(WriteNodeMarker(dir.path(), 1, 2).ok());
+  {
+    DirectoryLock hold;
+    ASSERT_TRUE(hold.Acquire(dir.path()).ok());
+    int game = 0;
+    ASSERT_TRUE(TakeReturn(dir.path(), 1, &game).ok());
+    EXPECT_EQ(2, game);
+    EXPECT_FALSE(NodeMarkerExists(dir.path(), 1));
+    EXPECT_FALSE(GameLockExists(dir.path(), 2));
+    EXPECT_FALSE(testing::AnotherProcessCanLock(dir));  // still this hold's
+  }
+  EXPECT_TRUE(testing::AnotherProcessCanLock(dir));
+  EXPECT_TRUE(dir.Names().empty());
+  EXPECT_EQ(0, OtherNodeTries(dir, 2, 3));
 }
 
 TEST(MarkersTest, StaleMarkersLocksAndHandOffsAreRecovered) {

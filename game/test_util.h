@@ -196,6 +196,24 @@ inline ScoreTable Table(const std::vector<PlayerScore>& players) {
   return t;
 }
 
+// The exit code of `body` run in a forked child (another node's program);
+// -1 when it did not exit.
+inline int InChild(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether another process could take the folder's directory lock now.
+inline bool AnotherProcessCanLock(const ScratchDir& dir) {
+  return InChild([&] {
+           int fd = open((dir.path() + "/nd.lck").c_str(), O_RDWR | O_CREAT, 0666);
+           return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1;
+         }) == 0;
+}
+
 inline // Starts `loop` in a child process, kills it `delay` after it has begun, and
 // waits for it. `loop` must never return.
 void KillAfter(const std::function<void()>& loop, std::chrono::microseconds delay) {

@@ -8,11 +8,13 @@
 #include "door/error_trap.h"
 #include "door/input.h"
 #include "door/platform/clock.h"
+#include "door/platform/process_id.h"
 #include "door/replace_program.h"
 #include "door/session.h"
 #include "game/caller_registry.h"
 #include "game/game_registry.h"
 #include "game/hand_off.h"
+#include "game/file_util.h"
 #include "game/markers.h"
 #include "lobby/flows.h"
 #include "lobby/places.h"
@@ -25,6 +27,45 @@ constexpr int kMessageRow = 22;
 
 std::string InUseMessage(int node) {
   return "That game is currently in use by node^ " + std::to_string(node) + "^, please select another option.";
+}
+
+// The hand-off file and the node marker of a game this process holds.
+game::Status WriteHandOffFiles(const Lobby& lobby, int gameNo, int playerNo) {
+  game::HandOff hand_off;
+  hand_off.userRecordNo = lobby.userRecordNo;
+  hand_off.gameNo = gameNo;
+  hand_off.playerNo = playerNo;
+  // The caller's record in "user.nd" already carries the game's slot: the
+  // create and the join stored it in the same step that took the place. The
+  // game's lock is this process's already (TryLockGame, JoinGame,
+  // CreateGame); the turn program holds it on through the replacement.
+  game::Status s = game::HoldsGameLock(lobby.dir, gameNo)
+                       ? game::Status::Ok()
+                       : game::Status::Error(game::ErrorCode::kPermissionDenied, game::GameLockFileName(gameNo));
+  if (s.ok()) s = game::WriteHandOff(lobby.dir, lobby.nodeNumber, hand_off);
+  if (s.ok()) s = game::WriteNodeMarker(lobby.dir, lobby.nodeNumber, gameNo);
+  return s;
+}
+
+// The turn program in place of this one, or, when it cannot start (or the
+// hand-off was not written), the hand-off taken back and the caller told.
+Next StartTurnProgram(Lobby& lobby, const game::Status& written) {
+  int place = kPlaceHandOff;
+  int error = written.number();
+  if (written.ok()) {
+    DoorReplaceProgram("nd2", {{game::kHeldLocksVariable, game::HeldLocksText(door::ProcessId())}});
+    place = kPlaceStartTurn;
+    error = door::StartErrorNumber(errno);
+  }
+  // The turn cannot start: everything the hand-off wrote goes again, the
+  // sysop finds the reason in the error log, and the caller is told.
+  game::TakeBackHandOff(lobby.dir, lobby.nodeNumber);
+  door::AppendErrorLog(door::TrapLogLine(error, place, door_session.clock->Now()));
+  Tell("That game cannot be played now, please select another option.", 63);
+  Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceHandOff);
+  Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceHandOff);
+  lobby.firstOpenGame = 0;
+  return Next::kStatusFromMemory;
 }
 
 }  // namespace
@@ -46,10 +87,15 @@ Next PlayYourTurn(Lobby& lobby) {
       Tell("It is not your turn in that game yet, please select another option.", kMessageRow);
       continue;
     }
+    // The game's lock, the caller's record and the hand-off are taken and
+    // written in one hold of the folder; messages wait until it is let go.
+    game::DirectoryLock hold;
+    Check(hold.Acquire(lobby.dir), kPlacePlay);
     // Taking the lock is the test: two nodes can never both have the game.
     game::LockAttempt attempt;
     Check(game::TryLockGame(lobby.dir, n, lobby.nodeNumber, &attempt), kPlacePlay);
     if (!attempt.locked) {
+      hold.Release();
       Tell(InUseMessage(attempt.holderNode), kMessageRow);
       continue;
     }
@@ -66,7 +112,9 @@ Next PlayYourTurn(Lobby& lobby) {
       lobby.firstOpenGame = 0;
       return Next::kStatusFromMemory;
     }
-    return HandOff(lobby, n, lobby.caller.slotPlayer[k]);
+    game::Status written = WriteHandOffFiles(lobby, n, lobby.caller.slotPlayer[k]);
+    hold.Release();
+    return StartTurnProgram(lobby, written);
   }
 }
 
@@ -109,35 +157,13 @@ Next JoinGameInProgress(Lobby& lobby) {
 }
 
 Next HandOff(Lobby& lobby, int gameNo, int playerNo) {
-  game::HandOff hand_off;
-  hand_off.userRecordNo = lobby.userRecordNo;
-  hand_off.gameNo = gameNo;
-  hand_off.playerNo = playerNo;
-  // The caller's record in "user.nd" already carries the game's slot: the
-  // create and the join stored it in the same step that took the place. The
-  // game's lock is this process's already (TryLockGame, JoinGame,
-  // CreateGame); the turn program holds it on through the replacement.
-  int place = kPlaceHandOff;
-  game::Status s = game::HoldsGameLock(lobby.dir, gameNo)
-                       ? game::Status::Ok()
-                       : game::Status::Error(game::ErrorCode::kPermissionDenied, game::GameLockFileName(gameNo));
-  if (s.ok()) s = game::WriteHandOff(lobby.dir, lobby.nodeNumber, hand_off);
-  if (s.ok()) s = game::WriteNodeMarker(lobby.dir, lobby.nodeNumber, gameNo);
-  int error = s.number();
-  if (s.ok()) {
-    DoorReplaceProgram("nd2", {{game::kHeldLocksVariable, game::HeldLocksText(getpid())}});
-    place = kPlaceStartTurn;
-    error = door::StartErrorNumber(errno);
+  game::Status written;
+  {
+    game::DirectoryLock hold;
+    written = hold.Acquire(lobby.dir);
+    if (written.ok()) written = WriteHandOffFiles(lobby, gameNo, playerNo);
   }
-  // The turn cannot start: everything the hand-off wrote goes again, the
-  // sysop finds the reason in the error log, and the caller is told.
-  game::TakeBackHandOff(lobby.dir, lobby.nodeNumber);
-  door::AppendErrorLog(door::TrapLogLine(error, place, door_session.clock->Now()));
-  Tell("That game cannot be played now, please select another option.", 63);
-  Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceHandOff);
-  Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceHandOff);
-  lobby.firstOpenGame = 0;
-  return Next::kStatusFromMemory;
+  return StartTurnProgram(lobby, written);
 }
 
 }  // namespace lobby

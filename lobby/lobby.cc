@@ -13,10 +13,12 @@
 #include "door/lifecycle.h"
 #include "door/node_watch.h"
 #include "door/platform/host.h"
+#include "door/platform/process_id.h"
 #include "door/session.h"
 #include "door/session_files.h"
 #include "door/text_screens.h"
 #include "door/wait.h"
+#include "game/file_util.h"
 #include "game/markers.h"
 #include "game/random.h"
 #include "lobby/flows.h"
@@ -66,7 +68,7 @@ void ReadGamesLimit(Lobby& lobby) {
 bool ReturnFromTurn(Lobby& lobby) {
   DoorSession& s = door_session;
   if (std::optional<std::string> held = s.host->GetEnv(game::kHeldLocksVariable)) {
-    game::AdoptHeldLocks(lobby.dir, *held, getpid());
+    game::AdoptHeldLocks(lobby.dir, *held, door::ProcessId());
   }
   int game_no = 0;
   Check(game::TakeReturn(lobby.dir, lobby.nodeNumber, &game_no), kPlaceNodeMarker);
@@ -77,7 +79,10 @@ bool ReturnFromTurn(Lobby& lobby) {
 
 // A session that ends in the lobby leaves no hand-off of this node behind.
 const Lobby* ending_lobby = nullptr;
-void TakeBackOnEnd(door::SessionEnd) { game::TakeBackHandOff(ending_lobby->dir, ending_lobby->nodeNumber); }
+void TakeBackOnEnd(door::SessionEnd) {
+  game::TakeBackHandOff(ending_lobby->dir, ending_lobby->nodeNumber);
+  game::DirectoryLock::EndForExit();
+}
 
 // A caller just arrived: terminal check, opening screen, hints.
 void Arrive(Lobby& lobby) {
@@ -106,17 +111,23 @@ void Arrive(Lobby& lobby) {
   }
 }
 
-// Finds the caller in "user.nd", or enrols a new one with an empire name.
-// The registry knows the caller by the name cut or padded to 20; the
-// session keeps the name as the BBS wrote it, for the status bar and the
-// drop file that goes back to the BBS.
-void LookUpCaller(Lobby& lobby) {
-  DoorSession& s = door_session;
-  std::string key = game::CallerKey(s.userName);
+// Looks the caller up in "user.nd" (made when the folder has none). The
+// registry knows the caller by the name cut or padded to 20; the session
+// keeps the name as the BBS wrote it, for the status bar and the drop file
+// that goes back to the BBS.
+game::CallerSearch SearchCaller(const Lobby& lobby) {
   bool created = false;
   Check(game::EnsureCallerRegistry(lobby.dir, &created), kPlaceCallerLookup);
   game::CallerSearch search;
-  Check(game::FindCaller(lobby.dir, key, &search), kPlaceCallerLookup);
+  Check(game::FindCaller(lobby.dir, game::CallerKey(door_session.userName), &search), kPlaceCallerLookup);
+  return search;
+}
+
+// The caller found by SearchCaller, or a new one enrolled with an empire
+// name.
+void LookUpCaller(Lobby& lobby, game::CallerSearch search) {
+  DoorSession& s = door_session;
+  std::string key = game::CallerKey(s.userName);
   if (search.recordNo == 0 && search.freeRecord != 0) {
     PrintAt(Blanks(70), 23, 1);
     PrintAt(Blanks(70), 22, 1);
@@ -148,11 +159,16 @@ void LookUpCaller(Lobby& lobby) {
   lobby.userRecordNo = search.recordNo;
 }
 
-void ShowStatusScreen(Lobby& lobby) {
-  int black = 0;
-  DoorClearScreen(black);
-  const game::GamesTable& games = lobby.games;
+// The games of the status screen's lists, judged from the registry and
+// each game's header.
+struct StatusLists {
   std::vector<int> open, finished, involved, playable, unreadable_games;
+};
+
+StatusLists JudgeGames(Lobby& lobby) {
+  const game::GamesTable& games = lobby.games;
+  StatusLists lists;
+  auto& [open, finished, involved, playable, unreadable_games] = lists;
   for (int g = 1; g <= games.gameCount; ++g) {
     int status = games.games[g].status;
     if (status == game::GameEntry::kNeedsPlayers) open.push_back(g);
@@ -170,7 +186,13 @@ void ShowStatusScreen(Lobby& lobby) {
     if (verdict == Playable::kUnreadable) unreadable_games.push_back(g);
   }
   lobby.involvedCount = static_cast<int>(involved.size());
+  return lists;
+}
 
+void ShowStatusScreen(Lobby& lobby, const StatusLists& lists) {
+  int black = 0;
+  DoorClearScreen(black);
+  const auto& [open, finished, involved, playable, unreadable_games] = lists;
   game::Numbered<std::string, 16>& lines = lobby.statusLines;
   lines.fill(" ");
   lines[1] = "Nova Drift game status:";
@@ -259,17 +281,26 @@ Next Choose(Lobby& lobby) {
   }
 }
 
-}  // namespace
+void ShowStatusScreen(Lobby& lobby) { ShowStatusScreen(lobby, JudgeGames(lobby)); }
 
-void StatusScreenAndMenu(Lobby& lobby, bool reload) {
-  if (reload) {
-    Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceStatusReload);
-    Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceStatusReload);
-  }
-  ShowStatusScreen(lobby);
+// The caller's record and the registry, read afresh, and the games judged.
+StatusLists ReloadStatus(Lobby& lobby) {
+  Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceStatusReload);
+  Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceStatusReload);
+  return JudgeGames(lobby);
+}
+
+[[noreturn]] void Menu(Lobby& lobby, const StatusLists& lists) {
+  ShowStatusScreen(lobby, lists);
   for (;;) {
     if (Choose(lobby) == Next::kStatusFromMemory) ShowStatusScreen(lobby);
   }
+}
+
+}  // namespace
+
+void StatusScreenAndMenu(Lobby& lobby, bool reload) {
+  Menu(lobby, reload ? ReloadStatus(lobby) : JudgeGames(lobby));
 }
 
 void RunLobby() {
@@ -290,8 +321,31 @@ void RunLobby() {
   // A caller back from a turn brings the terminal's answer along: asking
   // again would only cost the caller the wait.
   if (s.carriedOver == 0 || s.ansi != -1) DoorDetectGraphics();
-  if (!ReturnFromTurn(lobby)) Arrive(lobby);
-  LookUpCaller(lobby);
+  // A caller back from a turn finds the status screen with what one hold of
+  // the folder reads: the return (marker and lock taken back), the caller's
+  // record, the registry and the games' headers. Nothing is shown while the
+  // folder is held; a caller whose record is gone is looked after below.
+  game::CallerSearch search;
+  bool back = false;
+  std::optional<StatusLists> lists;
+  {
+    game::DirectoryLock hold;
+    Check(hold.Acquire(lobby.dir), kPlaceNodeMarker);
+    back = ReturnFromTurn(lobby);
+    if (back) {
+      search = SearchCaller(lobby);
+      if (search.recordNo != 0) {
+        lobby.userRecordNo = search.recordNo;
+        lists = ReloadStatus(lobby);
+      }
+    }
+  }
+  if (lists) Menu(lobby, *lists);
+  if (!back) {
+    Arrive(lobby);
+    search = SearchCaller(lobby);
+  }
+  LookUpCaller(lobby, search);
   StatusScreenAndMenu(lobby, true);
 }
 

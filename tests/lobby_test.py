@@ -406,7 +406,7 @@ class ReturnTest(LobbyTest):
         c.wait_exit(timeout=8)
         return folder
 
-    def handed_back(self, folder, locks):
+    def handed_back(self, folder, locks, lock_name="%d.loc"):
         """nd1 started as the turn program starts it: in its own place, the
         session in the environment stamped with the process id they share,
         and the game locks `locks` ({game: node}) held on descriptors 50,
@@ -417,8 +417,8 @@ class ReturnTest(LobbyTest):
                    (now.tm_hour * 60 + now.tm_min))
         script, handed = "", ""
         for fd, (game, node) in enumerate(sorted(locks.items()), 50):
-            gf.write(folder.path, "%d.loc" % game, " %d \r\n %d \r\n" % (game, node))
-            script += "exec %d<>%d.loc; flock -n %d || exit 9; " % (fd, game, fd)
+            gf.write(folder.path, lock_name % game, " %d \r\n %d \r\n" % (game, node))
+            script += "exec %d<>%s; flock -n %d || exit 9; " % (fd, lock_name % game, fd)
             if node == 1:
                 handed += ";%d=%d" % (game, fd)
         script += 'NOVADRIFT_SESSION="pid=$$;$CARRIED" NOVADRIFT_LOCKS="pid=$$%s" exec "$0" "$@"' % handed
@@ -441,6 +441,20 @@ class ReturnTest(LobbyTest):
         self.assertFalse(folder.exists("2.loc"))
         self.assertTrue(folder.exists("3.nod"))
         self.assertTrue(folder.exists("4.loc"))
+
+    def test_a_return_finds_its_files_in_any_case(self):
+        """The marker, the lock and the registry spelled otherwise on disk:
+        still a return, and the marker and the lock go."""
+        folder = self.enrolled()
+        os.rename(os.path.join(folder.path, "user.nd"), os.path.join(folder.path, "USER.ND"))
+        gf.write(folder.path, "1.NOD", " 2 \r\n")
+        c = self.handed_back(folder, {2: 1}, lock_name="%d.LOC")
+        c.wait_text("Selection:", timeout=8)
+        self.assertNotIn(b"Hints", c.raw)
+        self.assertIn("Vega Dominion", gf.read(folder.path, "USER.ND"))
+        left = {name.lower() for name in os.listdir(folder.path)}
+        self.assertNotIn("1.nod", left)
+        self.assertNotIn("2.loc", left)
 
     def test_a_marker_whose_turn_is_gone_is_no_return(self):
         """Left by a node killed in a turn, or empty after a crash: the next

@@ -312,5 +312,31 @@ class TimeUpTest(TurnTest):
         self.assert_turn_kept(folder)
 
 
+class SpellingTest(TurnTest):
+    def test_files_spelled_in_another_case_are_played_and_saved_as_spelled(self):
+        """The registry and the game's files as a DOS copy may have left them:
+        the lobby, the turn and the save find them, and the save keeps each
+        file's spelling (no second file beside it)."""
+        folder = self.folder()
+        self.game_in_progress(folder, [home()])
+        spelled = {"user.nd": "USER.ND", "games.nd": "Games.Nd", "1.gax": "1.GAX", "1.PLT": "1.plt",
+                   "1.FLT": "1.Flt"}
+        for name, other in spelled.items():
+            os.rename(os.path.join(folder.path, name), os.path.join(folder.path, other))
+        before = set(os.listdir(folder.path))
+        c = self.start_turn(folder)
+        self.bank_seven_on_the_home_planet(c)
+        c.type("n")
+        self.menu(c)
+        self.end_turn(c)
+        c.wait_text("You may play games:  None")
+        self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.plt")[:48])["bank"])
+        header = gf.read(folder.path, "1.GAX").split("\r\n")
+        self.assertEqual(" 2 ", header[9])
+        # Only the folder's lock file is new (and the node's own status files).
+        ours = lambda names: {name for name in names if not name.startswith("node") and name != "nd.lck"}
+        self.assertEqual(ours(before), ours(os.listdir(folder.path)))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -7,6 +7,7 @@
 
 #include "door/lifecycle.h"
 #include "door/platform/clock.h"
+#include "door/platform/process_id.h"
 #include "door/replace_program.h"
 #include "door/session.h"
 #include "game/galaxy_files.h"
@@ -78,7 +79,7 @@ game::Status SaveTurn(Turn& turn) {
 }
 
 void ReturnToLobby() {
-  DoorReplaceProgram("nd1", {{game::kHeldLocksVariable, game::HeldLocksText(getpid())}});
+  DoorReplaceProgram("nd1", {{game::kHeldLocksVariable, game::HeldLocksText(door::ProcessId())}});
   DoorErrorTrap(kPlaceReturn, door::StartErrorNumber(errno));
 }
 

@@ -13,6 +13,7 @@
 #include "door/node_watch.h"
 #include "door/platform/clock.h"
 #include "door/platform/host.h"
+#include "door/platform/process_id.h"
 #include "door/session.h"
 #include "door/text_screens.h"
 #include "game/galaxy_files.h"
@@ -54,6 +55,7 @@ void EndSession(door::SessionEnd why) {
     }
   }
   game::TakeBackHandOff(turn.dir, s.nodeNumber);
+  game::DirectoryLock::EndForExit();
 }
 
 // The hand-off comes first, before anything else can fail: from here on
@@ -61,7 +63,7 @@ void EndSession(door::SessionEnd why) {
 void TakeHandOff(Turn& turn) {
   DoorSession& s = door_session;
   if (std::optional<std::string> held = s.host->GetEnv(game::kHeldLocksVariable)) {
-    game::AdoptHeldLocks(turn.dir, *held, getpid());
+    game::AdoptHeldLocks(turn.dir, *held, door::ProcessId());
   }
   ending_turn = &turn;
   s.sessionEndHook = EndSession;
@@ -75,7 +77,6 @@ void TakeHandOff(Turn& turn) {
   turn.gameNo = hand_off.gameNo;
   turn.gameText = hand_off.gameText;
   turn.playerNo = hand_off.playerNo;
-  door::SetNodePlace("turn", turn.gameNo);
 }
 
 // A progress dot at `column` of `row`. Past column 80 a dot would only draw
@@ -108,9 +109,13 @@ void ShowKnowledgeDots(const Turn& turn) {
 
 void LoadTurn(Turn& turn) {
   Check(game::LoadGame(turn.dir, turn.gameNo, turn.game.get()), kPlaceLoad);
-  game::GameHeader& header = turn.header();
   // A hand-off naming a slot the game does not have cannot be played.
-  if (turn.playerNo < 1 || turn.playerNo > header.playerCount) DoorErrorTrap(kPlaceHandOff, 63);
+  if (turn.playerNo < 1 || turn.playerNo > turn.header().playerCount) DoorErrorTrap(kPlaceHandOff, 63);
+}
+
+// The new game day, if it is one, and the galaxy as the turn finds it.
+void StartTurn(Turn& turn) {
+  game::GameHeader& header = turn.header();
   bool growth = StartTurnDay(header, turn.playerNo);
   GrowGalaxy(turn, growth);
   ShowKnowledgeDots(turn);
@@ -166,11 +171,19 @@ void CountCredits(Turn& turn) {
 }  // namespace
 
 void PlayTurn(Turn& turn) {
-  TakeHandOff(turn);
+  {
+    // The hand-off, the game and the caller's record are read in one hold
+    // of the folder; nothing is shown while it is held.
+    game::DirectoryLock hold;
+    Check(hold.Acquire(turn.dir), kPlaceHandOff);
+    TakeHandOff(turn);
+    LoadTurn(turn);
+    Check(game::ReadCaller(turn.dir, turn.userRecordNo, &turn.caller), kPlaceCaller);
+  }
+  door::SetNodePlace("turn", turn.gameNo);
   PrintAt("Calculating Data...Please Wait....", 23, 1);
   Check(game::ReadShipTable(turn.dir, &turn.ships), kPlaceShipTable);
-  LoadTurn(turn);
-  Check(game::ReadCaller(turn.dir, turn.userRecordNo, &turn.caller), kPlaceCaller);
+  StartTurn(turn);
   const int turns = turn.header().turnsPlayed[turn.playerNo];
   if (turns <= 1) GiveHomePlanet(turn);
   ResetFleetValues(turn);

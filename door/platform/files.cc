@@ -124,25 +124,53 @@ int ReadFileAt(int fd, size_t size, off_t offset, std::string* out) {
 
 int ReadWholeFile(const std::string& path, size_t max_bytes, std::string* out) {
   out->clear();
-  int fd = -1;
-  if (int error = OpenRegularFile(path, O_RDONLY, &fd)) return error;
-  int error = ReadFileAt(fd, max_bytes, 0, out);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return ErrorNumberOfErrno(errno);
+  // The first read tells most files apart without another question: a
+  // directory or a pipe refuses it (EISDIR, ESPIPE: 75), and one that comes
+  // back short has met the end of what it reads. Only a file that fills it
+  // is asked whether it is a regular one before more is read: a device would
+  // never end.
+  std::string first;
+  const size_t want = std::min<size_t>(max_bytes, 65536);
+  int error = ReadFileAt(fd, want, 0, &first);
+  if (error == 0 && want > 0 && first.size() == want) {
+    struct stat st {};
+    error = fstat(fd, &st) != 0 ? ErrorNumberOfErrno(errno) : S_ISREG(st.st_mode) ? 0 : kErrPathFileAccess;
+    if (error == 0 && want < max_bytes) {
+      error = ReadFileAt(fd, max_bytes - want, static_cast<off_t>(want), out);
+      first += *out;
+    }
+  }
+  if (error == 0) *out = std::move(first);
+  if (error != 0) out->clear();
   close(fd);
   return error;
+}
+
+bool ListDirectory(const std::string& directory, std::vector<std::string>* names) {
+  names->clear();
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return false;
+  while (struct dirent* entry = readdir(dir)) names->emplace_back(entry->d_name);
+  closedir(dir);
+  std::sort(names->begin(), names->end());
+  return true;
+}
+
+std::string MatchNameNoCase(const std::vector<std::string>& names, const std::string& name) {
+  if (std::binary_search(names.begin(), names.end(), name)) return name;
+  for (const std::string& candidate : names) {
+    if (EqualNoCase(candidate, name)) return candidate;
+  }
+  return "";
 }
 
 std::string FindNameNoCase(const std::string& directory, const std::string& name) {
   std::string prefix = directory.empty() || directory.ends_with('/') ? directory : directory + "/";
   if (Exists(prefix + name)) return name;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return "";
-  std::string found;
-  while (struct dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
-    if (EqualNoCase(candidate, name) && (found.empty() || candidate < found)) found = candidate;
-  }
-  closedir(dir);
-  return found;
+  std::vector<std::string> names;
+  return ListDirectory(directory, &names) ? MatchNameNoCase(names, name) : "";
 }
 
 std::string ResolvePathNoCase(const std::string& path) {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace door {
 
@@ -49,8 +50,19 @@ int OpenRegularFile(const std::string& path, int flags, int* fd);
 int ReadFileAt(int fd, size_t size, off_t offset, std::string* out);
 
 // Reads the regular file at `path` into *out, at most `max_bytes` of it.
-// Returns 0 or the error number of the failure.
+// Returns 0 or the error number of the failure: 75 for a directory, a pipe
+// or a device that does not end (one that reads as empty, /dev/null, is an
+// empty file). A file shorter than 64 KiB costs one read and no stat.
 int ReadWholeFile(const std::string& path, size_t max_bytes, std::string* out);
+
+// Every name in `directory` ("" is the current one), "." and ".." too, in
+// byte order, into *names. False when the directory cannot be read.
+bool ListDirectory(const std::string& directory, std::vector<std::string>* names);
+
+// The name of `names` (in byte order, as ListDirectory gives them) that
+// `name` means when case is ignored: `name` itself when it is there, else the
+// first that matches it without regard to (ASCII) case. Empty when none does.
+std::string MatchNameNoCase(const std::vector<std::string>& names, const std::string& name);
 
 // The entry of `directory` ("" is the current one) that `name` means when
 // case is ignored: `name` itself when it exists as spelt, otherwise the

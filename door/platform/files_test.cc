@@ -94,6 +94,8 @@ TEST(ErrorMessageTest, MessagesByNumber) {
 TEST(ReadWholeFileTest, ErrorNumbersAndTheLimit) {
   ScratchDir dir;
   WriteBytes(dir / "f", "0123456789");
+  WriteBytes(dir / "big", std::string(70000, 'b'));
+  ASSERT_EQ(0, mkfifo((dir / "fifo").c_str(), 0600));
   struct Case {
     std::string path;
     size_t limit;
@@ -104,6 +106,12 @@ TEST(ReadWholeFileTest, ErrorNumbersAndTheLimit) {
       {dir.path(), 100, kErrPathFileAccess, ""},
       {"/dev/null/x", 100, kErrPathNotFound, ""},
       {"/dev/zero", 100, kErrPathFileAccess, ""},  // not a regular file
+      {"/dev/zero", SIZE_MAX, kErrPathFileAccess, ""},
+      {"/dev/null", 100, 0, ""},  // reads as empty
+      {dir / "fifo", 100, kErrPathFileAccess, ""},
+      {dir / "big", SIZE_MAX, 0, std::string(70000, 'b')},
+      {dir / "big", 65536, 0, std::string(65536, 'b')},
+      {dir / "big", 65537, 0, std::string(65537, 'b')},
       {dir / "f", 4, 0, "0123"},
       {dir / "f", SIZE_MAX, 0, "0123456789"},
   };
@@ -127,6 +135,26 @@ TEST(FindNameNoCaseTest, ExactNameFirstThenAnyCase) {
       {dir / "missing", "3.plt", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.found, FindNameNoCase(c.directory, c.name)) << c.name;
+}
+
+TEST(ListDirectoryTest, EveryNameInByteOrderAndTheMatchOfAName) {
+  ScratchDir dir;
+  for (const char* name : {"user.nd", "3.Plt", "3.PLT", "GAMES.ND"}) WriteBytes(dir / name, "x");
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListDirectory(dir.path(), &names));
+  EXPECT_EQ((std::vector<std::string>{".", "..", "3.PLT", "3.Plt", "GAMES.ND", "user.nd"}), names);
+  struct Case {
+    std::string name, match;
+  } cases[] = {
+      {"3.Plt", "3.Plt"},  // as spelled first
+      {"3.plt", "3.PLT"},  // else the first in byte order
+      {"games.nd", "GAMES.ND"},
+      {"USER.ND", "user.nd"},
+      {"1.loc", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.match, MatchNameNoCase(names, c.name)) << c.name;
+  EXPECT_FALSE(ListDirectory(dir / "missing", &names));
+  EXPECT_TRUE(names.empty());
 }
 
 }  // namespace
