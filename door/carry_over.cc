@@ -1,9 +1,10 @@
 #include "door/carry_over.h"
 
-#include <charconv>
 #include <map>
 #include <optional>
 #include <string_view>
+
+#include "door/platform/text.h"
 
 namespace door {
 namespace {
@@ -21,28 +22,14 @@ constexpr CarriedField kFields[] = {
     {"ansi", &DoorSession::ansi},             {"colour", &DoorSession::colour},
 };
 
-using Values = std::map<std::string, long, std::less<>>;
-
-bool ParseNumber(std::string_view text, long* value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, *value);
-  return ec == std::errc() && ptr == end;
-}
+using Values = NamedNumbers;
 
 // The "name=number" items of `text` when it is whole and written by `pid`.
 std::optional<Values> ParseCarried(std::string_view text, long pid) {
-  Values values;
-  while (!text.empty()) {
-    size_t semicolon = text.find(';');
-    std::string_view item = text.substr(0, semicolon);
-    text = semicolon == std::string_view::npos ? std::string_view() : text.substr(semicolon + 1);
-    size_t equals = item.find('=');
-    long value = 0;
-    if (equals == std::string_view::npos || !ParseNumber(item.substr(equals + 1), &value)) return std::nullopt;
-    values[std::string(item.substr(0, equals))] = value;
-  }
-  auto stamp = values.find("pid");
-  if (stamp == values.end() || stamp->second != pid) return std::nullopt;
+  std::optional<Values> values = ParseNamedNumbers(text);
+  if (!values) return std::nullopt;
+  auto stamp = values->find("pid");
+  if (stamp == values->end() || stamp->second != pid) return std::nullopt;
   return values;
 }
 

@@ -17,6 +17,7 @@
 #include "door/platform/clock.h"
 #include "door/platform/fd_line.h"
 #include "door/platform/host.h"
+#include "door/platform/process_id.h"
 #include "door/session.h"
 #include "door/session_files.h"
 #include "door/status_line.h"
@@ -133,7 +134,7 @@ void DoorStart() {
   // The other program of the game may have handed this session on, and
   // with it what it found out about the line and the node's files.
   std::optional<std::string> carried = host.GetEnv(door::kCarryOverVariable);
-  const long pid = carried ? static_cast<long>(getpid()) : 0;
+  const long pid = carried ? static_cast<long>(door::ProcessId()) : 0;
   door::HandOff handed = carried ? door::CarriedHandOff(*carried, pid) : door::HandOff{};
   if (door::PlatformInstalled()) door::TakeHandedLine(handed);
   // The sysop's terminal is wanted early, to show a broken drop file; but

@@ -22,6 +22,11 @@ namespace {
 struct NodeFiles {
   int statusFd = -1;
   int listenFd = -1;
+  // Open on exec already: taken over from the program before, or handed on
+  // by an exec that failed. Only the replacement and the sysop's shell are
+  // ever started, and the shell closes every descriptor above 2.
+  bool statusInherited = false;
+  bool listenInherited = false;
   std::string socketPath;
   ino_t socketInode = 0;  // the socket file this process bound
   NodeStatus status;
@@ -78,9 +83,9 @@ void OpenStatus(int node) {
 // went along with it).
 bool AdoptStatus(int fd, int node) {
   if (fd < 0 || !SameFile(fd, NodeStatusFileName(node))) return false;
-  fcntl(fd, F_SETFD, FD_CLOEXEC);
   NodeFiles& f = node_files;
   f.statusFd = fd;
+  f.statusInherited = true;
   // As it stands in the file: this session's; the program writes where the
   // caller is next.
   f.status.node = door_session.nodeNumber;
@@ -106,8 +111,8 @@ bool AdoptSocket(int fd, const std::string& path, ino_t inode) {
     close(fd);
     return false;
   }
-  fcntl(fd, F_SETFD, FD_CLOEXEC);
   node_files.listenFd = fd;
+  node_files.listenInherited = true;
   node_files.socketPath = path;
   node_files.socketInode = inode;
   return true;
@@ -165,15 +170,9 @@ void HandOnNodeFiles(int* status_fd, int* watch_fd, long* watch_inode) {
   *status_fd = node_files.statusFd;
   *watch_fd = node_files.listenFd;
   *watch_inode = node_files.listenFd >= 0 ? static_cast<long>(node_files.socketInode) : 0;
-  for (int fd : {node_files.statusFd, node_files.listenFd}) {
-    if (fd >= 0) fcntl(fd, F_SETFD, 0);
-  }
-}
-
-void KeepNodeFiles() {
-  for (int fd : {node_files.statusFd, node_files.listenFd}) {
-    if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
+  NodeFiles& f = node_files;
+  if (f.statusFd >= 0 && !f.statusInherited) f.statusInherited = fcntl(f.statusFd, F_SETFD, 0) == 0;
+  if (f.listenFd >= 0 && !f.listenInherited) f.listenInherited = fcntl(f.listenFd, F_SETFD, 0) == 0;
 }
 
 void SetNodePlace(const std::string& place, int game) {

@@ -5,11 +5,13 @@
 // Nothing here runs on a timer or a thread: the status is rewritten when the
 // door already works (the status bar's figures change, the program says
 // where the caller is), and the watch socket is one more descriptor in the
-// waits the door already does (WaitForInput). Both are closed on exec but
-// for the replacement of the program (the lobby and the turn program), which
-// takes them over (HandOnNodeFiles, then OpenNodeFiles with the descriptors
-// handed on): the status stays held and the socket listening throughout. A
-// watcher attached then sees its connection end and connects again.
+// waits the door already does (WaitForInput). The replacement of the program
+// (the lobby and the turn program) takes them over (HandOnNodeFiles, then
+// OpenNodeFiles with the descriptors handed on): the status stays held and
+// the socket listening throughout. A watcher attached then sees its
+// connection end and connects again. They are made close-on-exec and stay
+// open on exec from the first hand-off on; the only other program the door
+// starts, the sysop's shell, closes every descriptor above 2 itself.
 #ifndef NOVADRIFT_DOOR_NODE_WATCH_H_
 #define NOVADRIFT_DOOR_NODE_WATCH_H_
 
@@ -31,11 +33,9 @@ namespace door {
 void OpenNodeFiles(int status_fd = -1, int watch_fd = -1, ino_t watch_inode = 0);
 
 // Readies the status and the socket for the program that replaces this one:
-// close-on-exec cleared, their descriptors in `status_fd` and `watch_fd` (-1
-// for none) and the socket file's inode in `watch_inode`. KeepNodeFiles sets
-// it again when the replacement could not start.
+// close-on-exec cleared (once a session), their descriptors in `status_fd`
+// and `watch_fd` (-1 for none) and the socket file's inode in `watch_inode`.
 void HandOnNodeFiles(int* status_fd, int* watch_fd, long* watch_inode);
-void KeepNodeFiles();
 
 // Where the caller is ("lobby", "turn") and in which game (0: none); the
 // status is rewritten.

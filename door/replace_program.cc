@@ -9,6 +9,7 @@
 #include "door/linux_platform.h"
 #include "door/node_watch.h"
 #include "door/platform/host.h"
+#include "door/platform/process_id.h"
 #include "door/session.h"
 
 void DoorReplaceProgram(const std::string& programName, const std::map<std::string, std::string>& environment) {
@@ -22,12 +23,9 @@ void DoorReplaceProgram(const std::string& programName, const std::map<std::stri
   door::HandOff handOff;
   if (door::PlatformInstalled()) door::HandOnLine(&handOff);
   door::HandOnNodeFiles(&handOff.nodeStatusFd, &handOff.watchSocketFd, &handOff.watchSocketInode);
-  env[door::kCarryOverVariable] = door::EncodeCarryOver(s, getpid(), handOff);
+  env[door::kCarryOverVariable] = door::EncodeCarryOver(s, door::ProcessId(), handOff);
   door::FlushCaller();
-  s.host->Exec(path, args, env);
-  int err = errno;
-  door::KeepNodeFiles();  // this program goes on
-  errno = err;
+  s.host->Exec(path, args, env);  // returns only when the replacement could not start
 }
 
 namespace door {

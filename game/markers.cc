@@ -6,10 +6,11 @@
 
 #include <cctype>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 #include "door/platform/process_id.h"
+#include "door/platform/text.h"
 #include "game/file_format.h"
 #include "game/file_util.h"
 #include "game/hand_off.h"
@@ -252,21 +253,12 @@ std::string HeldLocksText(long pid) {
 }
 
 void AdoptHeldLocks(const std::string& dir, const std::string& text, long pid) {
-  std::map<std::string, long> values;
-  std::istringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ';')) {
-    size_t equals = item.find('=');
-    if (equals == std::string::npos) return;
-    try {
-      values[item.substr(0, equals)] = std::stol(item.substr(equals + 1));
-    } catch (...) {
-      return;
-    }
-  }
-  if (values.count("pid") == 0 || values["pid"] != pid) return;
-  values.erase("pid");
-  for (const auto& [game_text, fd_value] : values) {
+  std::optional<door::NamedNumbers> values = door::ParseNamedNumbers(text);
+  if (!values) return;
+  auto stamp = values->find("pid");
+  if (stamp == values->end() || stamp->second != pid) return;
+  values->erase(stamp);
+  for (const auto& [game_text, fd_value] : *values) {
     int game_no = ParseNumber(game_text);
     int fd = static_cast<int>(fd_value);
     // The descriptor must be open on the game's lock file (a closed one

@@ -54,9 +54,8 @@ ConfigFile ParseConfigText(std::string_view text, const EnvLookup& env) {
 DropResult ReadConfigFile(const std::string& path, const EnvLookup& env, ConfigFile* config) {
   std::string name = Trim(path);
   if (name.empty()) return DropResult::Fail(DropFailure::kNoConfigPath, 0, kPlaceConfigFile, "");
-  std::string resolved = ResolvePathNoCase(name);
-  std::string text;
-  if (int error = ReadWholeFile(resolved, kMaxConfigBytes, &text)) {
+  std::string text, resolved;
+  if (int error = ReadWholeFileSpelledFirst(name, name, kMaxConfigBytes, &text, &resolved)) {
     DropFailure failure = error == kErrFileNotFound ? DropFailure::kConfigMissing : DropFailure::kFileError;
     return DropResult::Fail(failure, error, kPlaceConfigFile, resolved);
   }

@@ -328,16 +328,19 @@ int CheckNumberOf(int type) {
   }
 }
 
-// Reads the text drop file of `type` at `path`; a missing file is
-// kDropFileMissing at the type's check number.
-DropResult ReadTextFile(int type, const std::string& path, const ConfigFile& config, const ClockTime& now,
-                        SessionFacts& s, DropFileState* state) {
+// Reads the text drop file of `type` at `spelled`, or when nothing is there
+// under that spelling at `path` in any case (ReadWholeFileSpelledFirst);
+// state->path becomes the file read. A missing file is kDropFileMissing at
+// the type's check number.
+DropResult ReadTextFile(int type, const std::string& spelled, const std::string& path, const ConfigFile& config,
+                        const ClockTime& now, SessionFacts& s, DropFileState* state) {
   std::string text;
-  if (int error = ReadWholeFile(path, kMaxDropTextBytes, &text)) {
+  int error = ReadWholeFileSpelledFirst(spelled, path, kMaxDropTextBytes, &text, &state->path);
+  if (error != 0) {
     DropFailure failure = error == kErrFileNotFound ? DropFailure::kDropFileMissing : DropFailure::kFileError;
-    return DropResult::Fail(failure, error, CheckNumberOf(type), path);
+    return DropResult::Fail(failure, error, CheckNumberOf(type), state->path);
   }
-  ReadDropText(type, path, text, config, now, s, state);
+  ReadDropText(type, state->path, text, config, now, s, state);
   return DropResult{};
 }
 
@@ -401,20 +404,22 @@ DropResult ReadDropFile(ConfigFile& config, const EnvLookup& env, const ClockTim
   int type = DropFileTypeOf(config.dropFilePath);
   s.dropFileType = type;
   if (type == kNoDropFile) return DropResult::Fail(DropFailure::kUnknownDropFile, 0, 0, config.dropFilePath);
-  state->path = ResolvePathSpelledFirst(config.dropFileAsWritten, config.dropFilePath);
-
   DropResult result;
   if (type == kPcboardSys || type == kUsersSys) {
+    state->path = ResolvePathSpelledFirst(config.dropFileAsWritten, config.dropFilePath);
     result = ReadPcboardFiles(type, state->path, env, s, &state->pcboard);
   } else {
+    std::string spelled = config.dropFileAsWritten;
     if (type == kUserinfoDat) {
+      state->path = ResolvePathSpelledFirst(spelled, config.dropFilePath);
+      spelled = state->path;
       DropFileState beside;
-      result =
-          ReadTextFile(kDoorSys, ResolvePathNoCase(DirectoryOf(state->path) + "DOOR.SYS"), config, now, s, &beside);
+      const std::string door_sys = DirectoryOf(state->path) + "DOOR.SYS";
+      result = ReadTextFile(kDoorSys, "", door_sys, config, now, s, &beside);
       if (!result.ok()) return result;
     }
     if (type == kGtuserBbs) config.nextLine = std::max<size_t>(config.nextLine, 6);
-    result = ReadTextFile(type, state->path, config, now, s, state);
+    result = ReadTextFile(type, spelled, config.dropFilePath, config, now, s, state);
   }
   if (!result.ok()) return result;
 

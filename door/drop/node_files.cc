@@ -1,7 +1,8 @@
 #include "door/drop/node_files.h"
 
-#include <charconv>
 #include <sstream>
+
+#include "door/platform/text.h"
 
 namespace door {
 
@@ -9,22 +10,12 @@ std::string NodeStatusFileName(int node) { return "node" + std::to_string(node) 
 
 std::string NodeSocketName(int node) { return "node" + std::to_string(node) + ".sock"; }
 
-namespace {
-
-bool ParseNumber(const std::string& text, int64_t* value) {
-  const char* end = text.data() + text.size();
-  auto [at, error] = std::from_chars(text.data(), end, *value);
-  return error == std::errc() && at == end && !text.empty();
-}
-
-}  // namespace
-
 int NodeOfStatusFileName(const std::string& name) {
   constexpr std::string_view kFront = "node", kBack = ".who";
   if (name.size() <= kFront.size() + kBack.size() || !name.starts_with(kFront) || !name.ends_with(kBack)) return 0;
-  int64_t node = 0;
+  long node = 0;
   std::string digits = name.substr(kFront.size(), name.size() - kFront.size() - kBack.size());
-  if (!ParseNumber(digits, &node) || node < 1 || node > 99999) return 0;
+  if (!ParseWholeNumber(digits, &node) || node < 1 || node > 99999) return 0;
   return static_cast<int>(node);
 }
 
@@ -52,12 +43,12 @@ bool DecodeNodeStatus(const std::string& text, NodeStatus* status) {
     size_t eq = line.find('=');
     if (eq == std::string::npos) return false;
     std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    int64_t number = 0;
+    long number = 0;
     if (key == "caller") {
       s.caller = value;
     } else if (key == "place") {
       s.place = value;
-    } else if (!ParseNumber(value, &number)) {
+    } else if (!ParseWholeNumber(value, &number)) {
       return false;
     } else if (key == "node") {
       s.node = static_cast<int>(number);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "door/platform/files.h"
+#include "door/platform/process_id.h"
 #include "door/drop/drop_format.h"
 
 namespace door {
@@ -107,7 +108,7 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    temp = target + ".new" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    temp = target + ".new" + std::to_string(door::ProcessId()) + "-" + std::to_string(attempt);
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt == 99)) return ErrorNumberOfErrno(errno);
   }

@@ -201,6 +201,17 @@ std::string ResolvePathSpelledFirst(const std::string& spelled, const std::strin
   return ResolvePathNoCase(path);
 }
 
+int ReadWholeFileSpelledFirst(const std::string& spelled, const std::string& path, size_t max_bytes,
+                              std::string* out, std::string* used) {
+  if (!spelled.empty()) {
+    *used = spelled;
+    int error = ReadWholeFile(spelled, max_bytes, out);
+    if (error != kErrFileNotFound) return error;
+  }
+  *used = ResolvePathNoCase(path);
+  return ReadWholeFile(*used, max_bytes, out);
+}
+
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -83,6 +83,13 @@ std::string ResolvePathNoCase(const std::string& path);
 // case differs.
 std::string ResolvePathSpelledFirst(const std::string& spelled, const std::string& path);
 
+// ReadWholeFile of `spelled` (skipped when empty), and only when nothing is
+// there under that spelling, of `path` resolved by ResolvePathNoCase. *used
+// is the path read, or on a failure the path the failure is about. The usual
+// case, a file found as the sysop wrote it, costs no look ahead.
+int ReadWholeFileSpelledFirst(const std::string& spelled, const std::string& path, size_t max_bytes,
+                              std::string* out, std::string* used);
+
 // The directory part of `path` up to and including its last "/"; empty for
 // a bare file name.
 std::string DirectoryOf(const std::string& path);
