@@ -52,6 +52,32 @@ by_name = collections.Counter(name for name, _ in turn)
 writes = sum(n for name, n in by_name.items() if name in ("write", "sendto", "writev"))
 os.unlink(trace)
 folder.cleanup()
+
+
+def phases(turn):
+    """The calls of each stretch of the turn: the lobby's hand-off, each
+    program's start (from its execve to its first take of the folder's
+    lock: the C library's start, the signal handlers, the time zone, the
+    configuration and drop file, the node's files), the turn and the
+    lobby's return."""
+    names = ["lobby hand-off", "turn program start", "turn", "lobby start", "return"]
+    counts = collections.Counter()
+    phase = 0
+    for name, text in turn[1:]:
+        if name == "execve":
+            phase += 1
+        elif phase in (1, 3) and name == "flock":
+            phase += 1
+        counts[names[min(phase, 4)]] += 1
+    return [(n, counts[n]) for n in names]
+
+
+# The caller's socket: the descriptor the "2" came from.
+line_fd = re.match(r"\d+ +\w+\((\d+),", turn[0][1]).group(1)
+line_calls = sum(1 for name, text in turn[1:]
+                 if re.search(r"^\d+ +(recvfrom|sendto)\(%s,|^\d+ +poll\(\[\{fd=%s," % (line_fd, line_fd), text))
 print("whole turn: %d system calls (%d writes to the caller or files); target under %d" % (count, writes, TARGET))
 print("  " + ", ".join("%s %d" % kv for kv in by_name.most_common(12)))
+print("  by stretch: " + ", ".join("%s %d" % kv for kv in phases(turn)) +
+      "; the caller's line (waits, keys, screens) %d of them" % line_calls)
 sys.exit(0 if count < TARGET else 1)
