@@ -43,7 +43,9 @@ def stop_a_long_picture(test):
         f.write("\r\n".join(lines).encode("cp437") + b"\r\n\x1b[0;1;33mTHE END\r\n")
     c = test.start(folder=folder)
     c.type("ansi long.ans\r")
-    c.wait_text("line 000", timeout=10)
+    # On the line, not on the screen: a busy machine may read so much at once
+    # that the first lines have scrolled away before the screen is looked at.
+    c.wait_for(lambda: b"line 000" in c.raw, timeout=10, what="the picture's first lines")
     c.type("q")
     c.type("after\r")
     c.wait_text("You said: [after]", timeout=30)
