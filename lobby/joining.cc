@@ -80,7 +80,7 @@ Next PlayYourTurn(Lobby& lobby) {
       continue;
     }
     if (lobby.canPlay[k] == 'U') {
-      Tell("That game's files are damaged, ask your ^Sysop^.", kMessageRow);
+      Tell(kDamagedGameMessage, kMessageRow);
       continue;
     }
     if (lobby.canPlay[k] != 'Y') {

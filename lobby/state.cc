@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "door/drop/error_log.h"
 #include "door/lifecycle.h"
 #include "door/session.h"
 
@@ -38,6 +39,11 @@ std::string AskLine(int maxLength, const std::string& prompt, int row, int colum
     if (TimedOut()) QuitSequence();
     return answer;
   }
+}
+
+void LogUnreadableGame(Lobby& lobby, int gameNo, int error, int place) {
+  if (!lobby.unreadableLogged.insert(gameNo).second) return;
+  door::LogErrorLine(door::TrapLogLine(error, place, door_session.clock->Now()));
 }
 
 void QuitSequence() { DoorExit("Y"); }
