@@ -53,7 +53,8 @@ Next StartTurnProgram(Lobby& lobby, const game::Status& written) {
   int place = kPlaceHandOff;
   int error = written.number();
   if (written.ok()) {
-    DoorReplaceProgram("nd2", {{game::kHeldLocksVariable, game::HeldLocksText(door::ProcessId())}});
+    DoorReplaceProgram("nd2", {{game::kHeldLocksVariable, game::HeldLocksText(door::ProcessId())},
+                               {kLoggedGamesVariable, LoggedGamesText(lobby.unreadableLogged, door::ProcessId())}});
     place = kPlaceStartTurn;
     error = door::StartErrorNumber(errno);
   }

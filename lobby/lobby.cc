@@ -322,6 +322,10 @@ void RunLobby() {
   lobby.nodeName = std::to_string(s.nodeNumber);
   ending_lobby = &lobby;
   s.sessionEndHook = TakeBackOnEnd;
+  // A caller back from a turn brings the games this call logged already.
+  if (std::optional<std::string> logged = s.host->GetEnv(kLoggedGamesVariable)) {
+    lobby.unreadableLogged = LoggedGamesOf(*logged, door::ProcessId());
+  }
   ReadGamesLimit(lobby);
   // A caller back from a turn brings the terminal's answer along: asking
   // again would only cost the caller the wait.

@@ -50,7 +50,7 @@ void FinishGame(Lobby& lobby, int gameNo) {
 
 // Builds the score of game `gameNo`, shows it, and puts the status screen
 // back as it was. A game whose files cannot be read is logged (once per
-// run) and the caller told so on the prompt row: a damaged game must not end
+// call) and the caller told so on the prompt row: a damaged game must not end
 // the call.
 void ShowScore(Lobby& lobby, int gameNo) {
   int winner = 0;
