@@ -53,7 +53,8 @@ Next StartTurnProgram(Lobby& lobby, const game::Status& written) {
   int place = kPlaceHandOff;
   int error = written.number();
   if (written.ok()) {
-    DoorReplaceProgram("nd2", {{game::kHeldLocksVariable, game::HeldLocksText(door::ProcessId())}});
+    DoorReplaceProgram("nd2", {{game::kHeldLocksVariable, game::HeldLocksText(door::ProcessId())},
+                               {kLoggedGamesVariable, LoggedGamesText(lobby.unreadableLogged, door::ProcessId())}});
     place = kPlaceStartTurn;
     error = door::StartErrorNumber(errno);
   }
@@ -80,7 +81,7 @@ Next PlayYourTurn(Lobby& lobby) {
       continue;
     }
     if (lobby.canPlay[k] == 'U') {
-      Tell("That game's files are damaged, ask your ^Sysop^.", kMessageRow);
+      Tell(kDamagedGameMessage, kMessageRow);
       continue;
     }
     if (lobby.canPlay[k] != 'Y') {

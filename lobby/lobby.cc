@@ -180,10 +180,15 @@ StatusLists JudgeGames(Lobby& lobby) {
     lobby.canPlay[k] = 'N';
     if (g <= 0) continue;
     involved.push_back(g);
-    const Playable verdict = JudgeGame(lobby.dir, games, g, lobby.caller.slotPlayer[k]);
+    int error = 0;
+    const Playable verdict = JudgeGame(lobby.dir, games, g, lobby.caller.slotPlayer[k], &error);
     lobby.canPlay[k] = static_cast<char>(verdict);
     if (verdict == Playable::kYes) playable.push_back(g);
-    if (verdict == Playable::kUnreadable) unreadable_games.push_back(g);
+    if (verdict == Playable::kUnreadable) {
+      // Listed at every redraw, logged once: the caller's other games go on.
+      unreadable_games.push_back(g);
+      LogUnreadableGame(lobby, g, error, kPlaceHeader);
+    }
   }
   lobby.involvedCount = static_cast<int>(involved.size());
   return lists;
@@ -317,6 +322,10 @@ void RunLobby() {
   lobby.nodeName = std::to_string(s.nodeNumber);
   ending_lobby = &lobby;
   s.sessionEndHook = TakeBackOnEnd;
+  // A caller back from a turn brings the games this call logged already.
+  if (std::optional<std::string> logged = s.host->GetEnv(kLoggedGamesVariable)) {
+    lobby.unreadableLogged = LoggedGamesOf(*logged, door::ProcessId());
+  }
   ReadGamesLimit(lobby);
   // A caller back from a turn brings the terminal's answer along: asking
   // again would only cost the caller the wait.

@@ -2,12 +2,10 @@
 
 #include <array>
 
-#include "door/drop/error_log.h"
 #include "door/platform/clock.h"
 #include "door/session.h"
 #include "game/galaxy_files.h"
 #include "game/status.h"
-#include "lobby/places.h"
 
 namespace lobby {
 
@@ -26,7 +24,7 @@ Playable MayPlay(bool finished, const game::GameHeader* header, int player, cons
   return level || behind || new_day ? Playable::kYes : Playable::kNotYet;
 }
 
-Playable JudgeGame(const std::string& dir, const game::GamesTable& games, int game_no, int player) {
+Playable JudgeGame(const std::string& dir, const game::GamesTable& games, int game_no, int player, int* error) {
   const bool finished =
       game_no <= games.gameCount && games.games[game_no].status == game::GameEntry::kFinished;
   game::GameHeader header;
@@ -35,11 +33,11 @@ Playable JudgeGame(const std::string& dir, const game::GamesTable& games, int ga
   const door::ClockTime now = door_session.clock->Now();
   const Playable verdict =
       MayPlay(finished, read.ok() ? &header : nullptr, player, game::DateText(now.month, now.day, now.year));
+  *error = 0;
   if (verdict == Playable::kUnreadable) {
     // A slot the header does not have is a damaged record, as the turn
     // program would find it.
-    const int error = read.ok() ? static_cast<int>(game::ErrorCode::kBadRecordNumber) : read.number();
-    door::LogErrorLine(door::TrapLogLine(error, kPlaceHeader, now));
+    *error = read.ok() ? static_cast<int>(game::ErrorCode::kBadRecordNumber) : read.number();
   }
   return verdict;
 }

@@ -30,9 +30,10 @@ Playable MayPlay(bool finished, const game::GameHeader* header, int player, cons
 
 // Game `game_no` judged by MayPlay for player slot `player`: finished as
 // `games` (the registry as loaded) says, the header read afresh from `dir`,
-// today from the session's clock. An unreadable game's error goes to
-// HATCH.ERR, so that the caller's other games go on.
-Playable JudgeGame(const std::string& dir, const game::GamesTable& games, int game_no, int player);
+// today from the session's clock. *error is the error number that makes the
+// game unreadable (the header's read, or 63 for a slot the header does not
+// have), 0 for any other verdict; the caller decides whether to log it.
+Playable JudgeGame(const std::string& dir, const game::GamesTable& games, int game_no, int player, int* error);
 
 }  // namespace lobby
 

@@ -10,7 +10,6 @@
 #include "door/testing/session_fixture.h"
 #include "game/galaxy_files.h"
 #include "game/test_util.h"
-#include "lobby/places.h"
 
 namespace lobby {
 namespace {
@@ -74,7 +73,10 @@ class JudgeGameTest : public door::SessionTest {
   }
   ~JudgeGameTest() override { std::filesystem::current_path(old_cwd_); }
 
-  Playable Judge(int player) { return JudgeGame(dir.path(), games, 1, player); }
+  Playable Judge(int player) {
+    int error = 0;
+    return JudgeGame(dir.path(), games, 1, player, &error);
+  }
 
   game::testing::ScratchDir dir;
   game::GamesTable games;
@@ -99,15 +101,18 @@ TEST_F(JudgeGameTest, AFinishedGameIsNotRead) {
   EXPECT_FALSE(dir.Has(door::kErrorLogName));
 }
 
-// The sysop finds why a game is unreadable in HATCH.ERR; the caller's other
-// games go on.
-TEST_F(JudgeGameTest, AnUnreadableGameIsLogged) {
-  EXPECT_EQ(Playable::kUnreadable, Judge(1));
+// An unreadable game comes with the error that makes it so; nothing is
+// logged here (the lobby logs each game once per run).
+TEST_F(JudgeGameTest, AnUnreadableGameNamesItsError) {
+  int error = -1;
+  EXPECT_EQ(Playable::kUnreadable, JudgeGame(dir.path(), games, 1, 1, &error));
+  EXPECT_EQ(53, error);
   ASSERT_TRUE(game::WriteHeader(dir.path(), 1, DayTwo()).ok());
-  EXPECT_EQ(Playable::kUnreadable, Judge(4));
-  EXPECT_EQ(door::TrapLogLine(53, kPlaceHeader, clock.Now()) + "\r\n" +
-                door::TrapLogLine(63, kPlaceHeader, clock.Now()) + "\r\n",
-            dir.Read(door::kErrorLogName));
+  EXPECT_EQ(Playable::kUnreadable, JudgeGame(dir.path(), games, 1, 4, &error));
+  EXPECT_EQ(63, error);
+  EXPECT_EQ(Playable::kNotYet, JudgeGame(dir.path(), games, 1, 1, &error));
+  EXPECT_EQ(0, error);
+  EXPECT_FALSE(dir.Has(door::kErrorLogName));
 }
 
 }  // namespace

@@ -49,12 +49,21 @@ void FinishGame(Lobby& lobby, int gameNo) {
 }
 
 // Builds the score of game `gameNo`, shows it, and puts the status screen
-// back as it was.
+// back as it was. A game whose files cannot be read is logged (once per
+// call) and the caller told so on the prompt row: a damaged game must not end
+// the call.
 void ShowScore(Lobby& lobby, int gameNo) {
+  int winner = 0;
+  bool unreadable = false;
+  const game::Status built = BuildScore(lobby.dir, gameNo, door_session.clock->Now(), &winner, &unreadable);
+  if (unreadable) {
+    LogUnreadableGame(lobby, gameNo, built.number(), kPlaceScore);
+    Tell(kDamagedGameMessage, 22);
+    return;
+  }
+  Check(built, kPlaceScore);
   int black = 0;
   DoorClearScreen(black);
-  int winner = 0;
-  Check(BuildScore(lobby.dir, gameNo, door_session.clock->Now(), &winner), kPlaceScore);
   if (winner > 0) FinishGame(lobby, gameNo);
   DoorShowTextFile(game::JoinPath(lobby.dir, ScoreFileName(gameNo)), 0, 1);
   DoorPause();
@@ -91,12 +100,18 @@ std::string ScoreFileText(int gameNo, const game::GameHeader& header, const game
   return text;
 }
 
-game::Status BuildScore(const std::string& dir, int gameNo, const door::ClockTime& now, int* winner) {
+game::Status BuildScore(const std::string& dir, int gameNo, const door::ClockTime& now, int* winner,
+                        bool* unreadable) {
+  *unreadable = false;
   auto scored = std::make_unique<game::Game>();  // too large for the stack
   game::DirectoryLock lock;
   game::Status s = lock.Acquire(dir);
-  if (s.ok()) s = game::ReadScoredGameLocked(dir, gameNo, scored.get());
   if (!s.ok()) return s;
+  s = game::ReadScoredGameLocked(dir, gameNo, scored.get());
+  if (!s.ok()) {
+    *unreadable = true;
+    return s;
+  }
   const game::GameHeader& h = scored->header;
   game::ScoreTable table = game::ScoreGame(*scored);
   *winner = game::Winner(table, h.victoryType, h.victoryTarget);

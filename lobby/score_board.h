@@ -24,8 +24,11 @@ std::string ScoreFileText(int gameNo, const game::GameHeader& header, const game
 // Reads game `gameNo`'s header, planet and fleet files from `dir`, judges it
 // and writes its score file there (replacing the last one). *winner is the
 // slot named on it, 0 = nobody. A missing file is 53; a header whose counts
-// exceed the tables is 63.
-game::Status BuildScore(const std::string& dir, int gameNo, const door::ClockTime& now, int* winner);
+// exceed the tables is 63; a cut or damaged record file 62 or 63. *unreadable
+// tells whether an error came from the game's own files (the game cannot be
+// shown) rather than from the folder's lock or the score file's write.
+game::Status BuildScore(const std::string& dir, int gameNo, const door::ClockTime& now, int* winner,
+                        bool* unreadable);
 
 }  // namespace lobby
 

@@ -105,8 +105,10 @@ TEST_F(ScoreBuildTest, TheWholeFileOfASmallGame) {
   ASSERT_TRUE(game::SaveGame(dir_.path(), 3, *g).ok());
 
   int winner = -1;
-  ASSERT_TRUE(BuildScore(dir_.path(), 3, kMorning, &winner).ok());
+  bool unreadable = true;
+  ASSERT_TRUE(BuildScore(dir_.path(), 3, kMorning, &winner, &unreadable).ok());
   EXPECT_EQ(1, winner);
+  EXPECT_FALSE(unreadable);
   EXPECT_EQ(
       "                           Top Scores for Nova Drift\r\n"
       "                                   Game #: 3\r\n"
@@ -142,9 +144,10 @@ TEST_F(ScoreBuildTest, GameTenHasItsOwnFiles) {
   ASSERT_TRUE(game::SaveGame(dir_.path(), 10, *ten).ok());
 
   int winner = 0;
-  ASSERT_TRUE(BuildScore(dir_.path(), 10, kMorning, &winner).ok());
+  bool unreadable = true;
+  ASSERT_TRUE(BuildScore(dir_.path(), 10, kMorning, &winner, &unreadable).ok());
   EXPECT_EQ(2, winner);
-  ASSERT_TRUE(BuildScore(dir_.path(), 1, kMorning, &winner).ok());
+  ASSERT_TRUE(BuildScore(dir_.path(), 1, kMorning, &winner, &unreadable).ok());
   EXPECT_EQ(1, winner);
   EXPECT_EQ("10.scr", ScoreFileName(10));
   std::vector<std::string> lines = Lines(dir_.Read("10.scr"));
@@ -155,12 +158,18 @@ TEST_F(ScoreBuildTest, GameTenHasItsOwnFiles) {
   EXPECT_EQ("Won by:First Empire", Lines(dir_.Read("1.scr"))[14]);
 }
 
+// A game whose files are missing is unreadable: the caller is told so
+// rather than thrown off.
 TEST_F(ScoreBuildTest, MissingFilesAreErrors) {
   int winner = 0;
-  EXPECT_EQ(game::ErrorCode::kFileNotFound, BuildScore(dir_.path(), 1, kMorning, &winner).code());
+  bool unreadable = false;
+  EXPECT_EQ(game::ErrorCode::kFileNotFound, BuildScore(dir_.path(), 1, kMorning, &winner, &unreadable).code());
+  EXPECT_TRUE(unreadable);
   ASSERT_TRUE(game::SaveGame(dir_.path(), 1, *EmptyGame(2, 1, 500)).ok());
   ASSERT_EQ(0, unlink((dir_.path() + "/1.FLT").c_str()));
-  EXPECT_EQ(game::ErrorCode::kFileNotFound, BuildScore(dir_.path(), 1, kMorning, &winner).code());
+  unreadable = false;
+  EXPECT_EQ(game::ErrorCode::kFileNotFound, BuildScore(dir_.path(), 1, kMorning, &winner, &unreadable).code());
+  EXPECT_TRUE(unreadable);
   EXPECT_FALSE(dir_.Has("1.scr"));
 }
 

@@ -1,9 +1,12 @@
 #include "lobby/state.h"
 
 #include <optional>
+#include <sstream>
 
+#include "door/drop/error_log.h"
 #include "door/lifecycle.h"
 #include "door/session.h"
+#include "game/text_number.h"
 
 namespace lobby {
 
@@ -38,6 +41,30 @@ std::string AskLine(int maxLength, const std::string& prompt, int row, int colum
     if (TimedOut()) QuitSequence();
     return answer;
   }
+}
+
+void LogUnreadableGame(Lobby& lobby, int gameNo, int error, int place) {
+  if (!lobby.unreadableLogged.insert(gameNo).second) return;
+  door::LogErrorLine(door::TrapLogLine(error, place, door_session.clock->Now()));
+}
+
+std::string LoggedGamesText(const std::set<int>& games, long pid) {
+  std::string text = "pid=" + std::to_string(pid);
+  for (int game_no : games) text += ";" + std::to_string(game_no);
+  return text;
+}
+
+std::set<int> LoggedGamesOf(const std::string& text, long pid) {
+  std::istringstream in(text);
+  std::string item;
+  if (!std::getline(in, item, ';') || item != "pid=" + std::to_string(pid)) return {};
+  std::set<int> games;
+  while (std::getline(in, item, ';')) {
+    int game_no = 0;
+    if (!game::ParseCheckedNumber(item, false, &game_no) || game_no < 1) return {};
+    games.insert(game_no);
+  }
+  return games;
 }
 
 void QuitSequence() { DoorExit("Y"); }

@@ -5,6 +5,7 @@
 #define NOVADRIFT_LOBBY_STATE_H_
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "door/display.h"
@@ -35,6 +36,7 @@ struct Lobby {
   int involvedCount = 0;
   int firstOpenGame = 0;  // set once per run, the first time one is found
   game::Numbered<std::string, 16> statusLines;  // rows 1..16 of the status screen as shown
+  std::set<int> unreadableLogged;  // games this call has written to HATCH.ERR as unreadable
 
   int selection = 0;  // numeric value of the last key AskChoice took
   std::string key;    // that key, upper-cased
@@ -50,6 +52,9 @@ enum class Next {
 // (bright white on black, markup on, the place remembered).
 using door::Blanks;
 using door::PrintAt;
+
+// What the caller is told of a game whose files cannot be read.
+inline constexpr char kDamagedGameMessage[] = "That game's files are damaged, ask your ^Sysop^.";
 
 // Clears row `row` from column 1 to its end.
 void ClearRow(int row);
@@ -74,6 +79,23 @@ std::string AskLine(int maxLength, const std::string& prompt, int row, int colum
 // time-out rather than typed (see door/input.h).
 using door::AnswerValue;
 using door::TimedOut;
+
+// Writes game `gameNo`'s error (`error`, at `place`) to HATCH.ERR, unless
+// this call already logged that game as unreadable: the status screen is
+// drawn again and again in one call, and the sysop needs the line once.
+void LogUnreadableGame(Lobby& lobby, int gameNo, int error, int place);
+
+// The games one run logged as unreadable go with the caller to the turn
+// program and back, in this environment variable (the turn program hands
+// its environment on), so that one call logs each game once however often
+// it comes back to the lobby. The text names the process, which stays the
+// same through both programs, so that it is taken from nobody else:
+// "pid=812;2;5".
+inline constexpr char kLoggedGamesVariable[] = "NOVADRIFT_UNREADABLE";
+std::string LoggedGamesText(const std::set<int>& games, long pid);
+// The games `text` names when process `pid` wrote it; none otherwise, or
+// when the text is damaged.
+std::set<int> LoggedGamesOf(const std::string& text, long pid);
 
 // Back to the BBS with the goodbye lines.
 [[noreturn]] void QuitSequence();

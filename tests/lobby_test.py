@@ -558,6 +558,81 @@ class DamagedFilesTest(LobbyTest):
         c.wait_exit(timeout=8)
         self.assertIn("args:", gf.read(folder.path, "nd2.ran"))
 
+    def logged_lines(self, folder):
+        return [line for line in gf.read(folder.path, "HATCH.ERR").split("\r\n") if line]
+
+    def back_from_score_prompt(self, c):
+        """Key 5 and 0: the status screen is drawn again."""
+        c.type("5")
+        self.wait_row(c, 22, "Enter game # to view score of: (1 - 2)")
+        c.type("0\r")
+        self.wait_row(c, 22, "Selection:")
+
+    def test_an_unreadable_game_is_logged_once_however_often_the_screen_is_drawn(self):
+        def cut_header(folder):
+            gf.write(folder.path, "1.gax", " 2 \r\n 100 \r\n")
+
+        def no_header(folder):
+            os.remove(folder.file("1.gax"))
+
+        def slot_past_the_players(folder):
+            gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [(1, 3), (2, 1)])])
+
+        cases = (("a cut header", cut_header, 62), ("no header", no_header, 53),
+                 ("a slot past the players", slot_past_the_players, 63))
+        for what, damage, error in cases:
+            with self.subTest(what):
+                folder = self.folder()
+                self.two_games(folder)
+                damage(folder)
+                c = self.arrive(folder)
+                for _ in range(3):
+                    self.back_from_score_prompt(c)
+                self.assertEqual("Unreadable, ask your Sysop: 1", c.row(9))
+                self.assertEqual("You may play games:  2", c.row(8))
+                logged = self.logged_lines(folder)
+                self.assertEqual(1, len(logged), logged)
+                self.assertIn("ERROR #%s  in Line 2116" % gf.right(error, 4), logged[0])
+                c.type("q")
+                self.assertEqual(0, c.wait_exit(timeout=8))
+
+    def test_the_score_of_an_unreadable_game_is_refused_and_the_call_goes_on(self):
+        def cut_header(folder):
+            gf.write(folder.path, "1.gax", " 2 \r\n 100 \r\n")
+
+        def no_planets(folder):
+            os.remove(folder.file("1.PLT"))
+
+        def no_fleets(folder):
+            os.remove(folder.file("1.FLT"))
+
+        # The status screen reads only the header: a game whose other files
+        # are damaged is first found out by its score.
+        cases = (("a cut header", cut_header, "ERROR #  62  in Line 2116"),
+                 ("no planet file", no_planets, "ERROR #  53  in Line 2600"),
+                 ("no fleet file", no_fleets, "ERROR #  53  in Line 2600"))
+        for what, damage, line in cases:
+            with self.subTest(what):
+                folder = self.folder()
+                self.two_games(folder)
+                damage(folder)
+                c = self.arrive(folder)
+                for _ in range(2):
+                    c.type("5")
+                    self.wait_row(c, 22, "Enter game # to view score of: (1 - 2)")
+                    c.type("1\r")
+                    self.wait_row(c, 22, "That game's files are damaged, ask your Sysop.")
+                    c.type("\r")
+                    self.wait_row(c, 22, "Selection:")
+                self.assertEqual("Nova Drift game status:", c.row(1))
+                self.assertEqual("Q: Quit back to BBS", c.row(16))
+                self.assertFalse(folder.exists("1.scr"))
+                logged = self.logged_lines(folder)
+                self.assertEqual(1, len(logged), logged)
+                self.assertIn(line, logged[0])
+                c.type("q")
+                self.assertEqual(0, c.wait_exit(timeout=8))
+
     def test_an_empty_opening_counter_starts_again(self):
         folder = self.folder()
         gf.write(folder.path, "open.fil", "")

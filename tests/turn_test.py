@@ -282,6 +282,28 @@ class DamagedGameTest(TurnTest):
                 self.assertEqual(before, {n: folder.read(n) for n in before})
 
 
+    def test_an_unreadable_game_is_logged_once_in_a_call_that_plays_a_turn(self):
+        """Game 2's header is cut: the lobby logs it on arrival, and not again
+        when the caller comes back from a turn of game 1 in the same call."""
+        folder = self.folder()
+        self.game_in_progress(folder, [home()])
+        gf.write(folder.path, "2.gax", " 2 \r\n 100 \r\n")
+        gf.write(folder.path, "games.nd", gf.games_text([(1, 2, 2), (1, 2, 2)]))
+        gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [(1, 1), (2, 1)]),
+                                       ("Bob Second", "Orion League", [(1, 2)])])
+        c = self.start_turn(folder)
+        c.wait_text("No planets ready for Colonization.")
+        c.type("\r")
+        self.menu(c)
+        self.end_turn(c)
+        c.wait_text("Selection:")
+        self.assertEqual("Unreadable, ask your Sysop: 2", c.row(9))
+        logged = [line for line in gf.read(folder.path, "HATCH.ERR").split("\r\n") if line]
+        self.assertEqual(1, len(logged), logged)
+        self.assertIn("ERROR #  62  in Line 2116", logged[0])
+        c.type("q")
+        self.assertEqual(0, c.wait_exit(timeout=8))
+
 class HangUpTest(TurnTest):
     def test_a_caller_who_hangs_up_mid_turn_keeps_the_turn(self):
         folder = self.folder()
