@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,34 @@ void BM_SaveLargestGame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveLargestGame)->Unit(benchmark::kMillisecond);
+
+// The same save while another program on the same disk keeps writing (a
+// BBS receiving an upload, a mail tosser): the save waits for its own files,
+// not for everything the other program has written meanwhile.
+void BM_SaveLargestGameBesideABusyWriter(benchmark::State& state) {
+  auto game = LargestGame();
+  const std::string scratch = Folder().path() + "/busy_writer.tmp";
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    const std::string block(1 << 20, 'x');
+    while (!done.load()) {
+      std::FILE* f = std::fopen(scratch.c_str(), "wb");
+      for (int i = 0; f != nullptr && i < 256 && !done.load(); ++i) std::fwrite(block.data(), 1, block.size(), f);
+      if (f != nullptr) std::fclose(f);
+    }
+  });
+  for (auto _ : state) {
+    game::Status s = game::SaveGame(Folder().path(), 1, *game);
+    if (!s.ok()) {
+      Fail(state, s);
+      break;
+    }
+  }
+  done = true;
+  writer.join();
+  std::remove(scratch.c_str());
+}
+BENCHMARK(BM_SaveLargestGameBesideABusyWriter)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // A whole load: the four files read, checked and decoded.
 void BM_LoadLargestGame(benchmark::State& state) {

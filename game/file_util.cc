@@ -191,19 +191,46 @@ Status Unlink(const std::string& dir, const std::string& name) {
   return s;
 }
 
-// Writes a complete file under `name`, flushed to disk before it returns
-// when `flush` is set. On failure the partial file is removed.
-Status WriteFile(const std::string& dir, const std::string& name, std::string_view data, bool flush) {
+// How far WriteFile takes a file towards the disk before it returns.
+enum class Flush {
+  kNone,   // left to the system
+  kNow,    // flushed (fdatasync)
+  kStart,  // on its way: written back from now on, and the descriptor kept
+           // open in *kept for the caller's fdatasync
+};
+
+// Writes a complete file under `name`. On failure the partial file is
+// removed and nothing is kept open.
+Status WriteFile(const std::string& dir, const std::string& name, std::string_view data, Flush flush,
+                 int* kept = nullptr) {
   std::string path = JoinPath(dir, name);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return OpenError(errno, dir, name);
   Status s = WriteAll(fd, data, name);
-  if (s.ok() && flush && fdatasync(fd) != 0) s = Status::FromErrno(errno, name);
-  if (close(fd) != 0 && s.ok()) s = Status::FromErrno(errno, name);
+  if (s.ok() && flush == Flush::kNow && fdatasync(fd) != 0) s = Status::FromErrno(errno, name);
+  if (s.ok() && flush == Flush::kStart) {
+    // Only a hint (the fdatasync to come is what counts): the disk starts on
+    // this file while the next ones are written.
+    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    *kept = fd;
+  } else if (close(fd) != 0 && s.ok()) {
+    s = Status::FromErrno(errno, name);
+  }
   if (s.ok()) {
     NoteThere(dir, name);
   } else {
     Unlink(dir, name);
+  }
+  return s;
+}
+
+// Waits until every file of `fds` is on the disk (fdatasync) and closes them
+// all; the first failure is the result.
+Status FlushAndClose(const std::vector<int>& fds, const std::string& dir) {
+  Status s;
+  for (int fd : fds) {
+    if (s.ok() && fdatasync(fd) != 0) s = Status::FromErrno(errno, dir);
+    if (close(fd) != 0 && s.ok()) s = Status::FromErrno(errno, dir);
   }
   return s;
 }
@@ -364,7 +391,7 @@ Status CreateExclusive(const std::string& dir, std::string_view name, std::strin
 Status ReplaceSessionFile(const std::string& dir, std::string_view name, std::string_view contents) {
   std::string target = TargetName(dir, name);
   std::string temp = target + ".new";
-  Status s = WriteFile(dir, temp, contents, false);
+  Status s = WriteFile(dir, temp, contents, Flush::kNone);
   if (s.ok()) s = Rename(dir, temp, target);
   if (!s.ok()) Unlink(dir, temp);
   return s;
@@ -515,12 +542,21 @@ Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& upda
     steps.push_back({"", std::move(actual)});
     ++doomed;
   }
-  // One file alone is flushed by itself; a journalled set is flushed with
-  // its journal in one go before the journal takes its name.
+  // One file alone is flushed by itself. A journalled set is written with
+  // its journal, each file's write-back started as it is written, and then
+  // waited for, file by file, before the journal takes its name. Only this
+  // commit's files are waited for: a flush of the whole file system would
+  // also wait for whatever every other program on the disk has written (on
+  // a busy board, a tenth of a second and more).
   const bool alone = updates.size() == 1 && doomed == 0;
+  std::vector<int> written;
+  written.reserve(updates.size() + 1);
   for (size_t i = 0; i < updates.size(); ++i) {
-    Status s = WriteFile(dir, steps[i].temp, updates[i].contents, alone);
+    int fd = -1;
+    Status s = WriteFile(dir, steps[i].temp, updates[i].contents, alone ? Flush::kNow : Flush::kStart, &fd);
+    if (fd >= 0) written.push_back(fd);
     if (!s.ok()) {
+      FlushAndClose(written, dir);
       for (size_t done = 0; done < i; ++done) Unlink(dir, steps[done].temp);
       return s;
     }
@@ -532,11 +568,14 @@ Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& upda
   if (steps.empty()) return Status::Ok();
   const std::string journal_temp = std::string(kJournalFileName) + ".new";
   int dir_fd = -1;
-  Status s = WriteFile(dir, journal_temp, EncodeJournal(steps), false);
-  if (s.ok()) s = OpenDirectory(dir, &dir_fd);
+  int journal_fd = -1;
+  Status s = WriteFile(dir, journal_temp, EncodeJournal(steps), Flush::kStart, &journal_fd);
+  if (journal_fd >= 0) written.push_back(journal_fd);
   // The new files and the journal reach the disk before the journal's
   // rename can: a crash before the rename leaves the old files.
-  if (s.ok() && syncfs(dir_fd) != 0) s = Status::FromErrno(errno, dir);
+  Status flushed = FlushAndClose(written, dir);
+  if (s.ok()) s = flushed;
+  if (s.ok()) s = OpenDirectory(dir, &dir_fd);
   if (s.ok()) s = Rename(dir, journal_temp, kJournalFileName);
   if (s.ok()) s = SyncDirectory(dir, dir_fd);  // the moment of commit
   if (!s.ok()) {

@@ -15,13 +15,17 @@
 // Commit protocol. Each new file is written whole under a temporary name
 // (the target's name + ".new", or a name the caller gives). One file alone
 // is flushed to disk and renamed over its target. Several files are named in
-// a journal, written as "nd.jnl.new"; the file system is flushed once for
-// all of them (a flush per file would wait on the disk per file), then the
-// journal is renamed "nd.jnl" (the moment of commit, flushed with its
-// folder), the files are renamed one by one, and the journal is deleted. A commit may also delete files: the journal names
-// each with an empty temporary name, and the deletions are done after the
-// moment of commit like the renames (deleting a file already gone is done). Whoever takes the directory lock next finds a journal
-// left by a killed program and completes its renames; temporary files without
+// a journal, written as "nd.jnl.new"; each file's write-back starts as soon
+// as it is written, and all of them and the journal are flushed (each file
+// its own fdatasync: never the whole file system, which would also wait for
+// whatever other programs on the disk have written) before the journal is
+// renamed "nd.jnl" (the moment of commit, flushed with its folder); then the
+// files are renamed one by one, and the journal is deleted. A commit may
+// also delete files: the journal names each with an empty temporary name,
+// and the deletions are done after the moment of commit like the renames
+// (deleting a file already gone is done). Whoever takes the directory lock
+// next finds a journal left by a killed program and completes its renames;
+// temporary files without
 // a journal are the remains of a commit that never happened and are ignored
 // (the next commit of that file overwrites them).
 #ifndef NOVADRIFT_GAME_FILE_UTIL_H_
