@@ -25,6 +25,7 @@ FLEETS = 7            # fleets per player: key 3 of the configuration
 PLANETS = 900         # key 9
 SIZE = 100            # key 1
 MAX_TURNS = 8         # each; the plan needs three to five
+LOW_TECH = 4          # a target planet of at most this technology falls to a few destroyers
 HOME = dict(tech=10, resources=20, defenses=1)
 
 COLONY_SHIP = fp.ships_of(cl=1)
@@ -517,20 +518,25 @@ class WholeGameTest(unittest.TestCase):
         """The planet to settle: unowned, within 12 units of home (the colony
         fleet's sensor range), with resources of 5 or more and little in
         its bank; the lowest technology first (it fights back least and
-        gives the fleets the most war strength), then the nearest."""
+        gives the fleets the most war strength), then the nearest. A planet
+        of high technology regrows its defenses faster than a handful of
+        destroyers bring them down, so when every planet that near is one,
+        a planet of low technology up to 20 units away goes first."""
         side, home = turn.side, turn.place(turn.side.home)
         others = {s.target for s in (self.ann, self.bob) if s.target}
         candidates = []
         for n in range(1, PLANETS + 1):
             p = turn.planets[n]
             d = fp.distance(home, turn.place(n))
-            if n != side.home and n not in others and p["owner"] == 0 and p["x"] > 0 and 0 < d <= 12 and \
+            if n != side.home and n not in others and p["owner"] == 0 and p["x"] > 0 and 0 < d <= 20 and \
                     p["resources"] >= 5 and p["bank"] * 2 <= p["resources"]:
-                candidates.append(((p["tech"], d), n))
+                low, near = p["tech"] <= LOW_TECH, d <= 12
+                if low or near:
+                    candidates.append(((not (low and near), not low, p["tech"], d), n))
         self.assertTrue(candidates, "no planet within 12 units of home %d" % side.home)
         side.target = min(candidates)[1]
         p = turn.planets[side.target]
-        log("  home %d, target %d at %d: %r" % (side.home, side.target, min(candidates)[0][1], p))
+        log("  home %d, target %d at %d: %r" % (side.home, side.target, min(candidates)[0][3], p))
 
     def needs_fire(self, turn):
         """The target's defenses are not yet low enough to stay at 0 or below
@@ -619,7 +625,8 @@ class WholeGameTest(unittest.TestCase):
                 if turn.known[(side.slot, target)] == 0:
                     turn.sweep(f)
                 turn.move_to_planet(f, target)
-            while self.needs_fire(turn) and turn.fleet(f)["sensor"] and turn.fleet(f)["destination"] == target:
+            # A target further than a turn's move is fired at once the fleet is there.
+            while self.needs_fire(turn) and turn.fleet(f)["sensor"] and turn.position(f) == turn.place(target):
                 moved = turn.used.get(f, 0) > 0
                 if turn.shots.get(f, 0) >= (1 if moved else 2):
                     break
