@@ -1,12 +1,12 @@
 #include "lobby/state.h"
 
+#include <climits>
 #include <optional>
-#include <sstream>
 
 #include "door/drop/error_log.h"
 #include "door/lifecycle.h"
+#include "door/platform/text.h"
 #include "door/session.h"
-#include "game/text_number.h"
 
 namespace lobby {
 
@@ -50,19 +50,21 @@ void LogUnreadableGame(Lobby& lobby, int gameNo, int error, int place) {
 
 std::string LoggedGamesText(const std::set<int>& games, long pid) {
   std::string text = "pid=" + std::to_string(pid);
-  for (int game_no : games) text += ";" + std::to_string(game_no);
+  for (int game_no : games) text += ";" + std::to_string(game_no) + "=1";
   return text;
 }
 
 std::set<int> LoggedGamesOf(const std::string& text, long pid) {
-  std::istringstream in(text);
-  std::string item;
-  if (!std::getline(in, item, ';') || item != "pid=" + std::to_string(pid)) return {};
+  std::optional<door::NamedNumbers> items = door::ParseNamedNumbers(text);
+  if (!items) return {};
+  auto stamp = items->find("pid");
+  if (stamp == items->end() || stamp->second != pid) return {};
+  items->erase(stamp);
   std::set<int> games;
-  while (std::getline(in, item, ';')) {
-    int game_no = 0;
-    if (!game::ParseCheckedNumber(item, false, &game_no) || game_no < 1) return {};
-    games.insert(game_no);
+  for (const auto& [name, logged] : *items) {
+    long game_no = 0;
+    if (!door::ParseWholeNumber(name, &game_no) || game_no < 1 || game_no > INT_MAX || logged != 1) return {};
+    games.insert(static_cast<int>(game_no));
   }
   return games;
 }

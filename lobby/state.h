@@ -90,7 +90,7 @@ void LogUnreadableGame(Lobby& lobby, int gameNo, int error, int place);
 // its environment on), so that one call logs each game once however often
 // it comes back to the lobby. The text names the process, which stays the
 // same through both programs, so that it is taken from nobody else:
-// "pid=812;2;5".
+// "pid=812;2=1;5=1" (door::ParseNamedNumbers reads it).
 inline constexpr char kLoggedGamesVariable[] = "NOVADRIFT_UNREADABLE";
 std::string LoggedGamesText(const std::set<int>& games, long pid);
 // The games `text` names when process `pid` wrote it; none otherwise, or
