@@ -64,6 +64,11 @@ std::string EncodeCarryOver(const DoorSession& s, long pid, const HandOff& handO
   Append(out, "who", handOff.nodeStatusFd);
   Append(out, "watch", handOff.watchSocketFd);
   Append(out, "sockino", handOff.watchSocketInode);
+  if (handOff.zone.until > handOff.zone.from) {
+    Append(out, "zone", handOff.zone.offsetSeconds);
+    Append(out, "zonefrom", static_cast<long>(handOff.zone.from));
+    Append(out, "zoneuntil", static_cast<long>(handOff.zone.until));
+  }
   return out;
 }
 
@@ -88,6 +93,7 @@ HandOff CarriedHandOff(const std::string& text, long pid) {
   HandOff handOff;
   std::optional<Values> values = ParseCarried(text, pid);
   if (!values) return handOff;
+  handOff.handedOn = true;
   handOff.callerSocket = Descriptor(*values, "socket");
   handOff.noSysopTerminal = Flag(*values, "noterm");
   handOff.greeted = Flag(*values, "greeted");
@@ -95,6 +101,14 @@ HandOff CarriedHandOff(const std::string& text, long pid) {
   handOff.watchSocketFd = Descriptor(*values, "watch");
   auto inode = values->find("sockino");
   handOff.watchSocketInode = inode != values->end() && inode->second > 0 ? inode->second : 0;
+  auto offset = values->find("zone");
+  auto from = values->find("zonefrom");
+  auto until = values->find("zoneuntil");
+  // An offset beyond a day is no zone's.
+  if (offset != values->end() && from != values->end() && until != values->end() && offset->second > -86400 &&
+      offset->second < 86400) {
+    handOff.zone = ZoneSpan{static_cast<int32_t>(offset->second), from->second, until->second};
+  }
   return handOff;
 }
 

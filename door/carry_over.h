@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "door/platform/clock.h"
 #include "door/session.h"
 
 namespace door {
@@ -19,12 +20,14 @@ constexpr char kCarryOverVariable[] = "NOVADRIFT_SESSION";
 // Facts and descriptors of this process that stay true across the
 // replacement, which runs in the same process with the same descriptors.
 struct HandOff {
+  bool handedOn = false;          // the text was this process's (all below are then as handed)
   int callerSocket = -1;          // the caller's line: this descriptor, checked to be a socket
   bool noSysopTerminal = false;   // the look for the sysop's terminal found none
   bool greeted = false;           // the caller's telnet client has the door's options
   int nodeStatusFd = -1;          // node<N>.who, open and locked (see node_watch.h)
   int watchSocketFd = -1;         // node<N>.sock, listening
   long watchSocketInode = 0;      // the inode of the file it is bound to
+  ZoneSpan zone;                  // the local time zone, as the clock knew it
 };
 
 // The session values to hand on, as text, stamped with the process id: the

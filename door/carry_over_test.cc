@@ -61,15 +61,20 @@ TEST(CarryOverTest, TheNextProgramGetsTheLineFactsAndTheNodeDescriptors) {
                   .greeted = true,
                   .nodeStatusFd = 6,
                   .watchSocketFd = 7,
-                  .watchSocketInode = 123456789012};
+                  .watchSocketInode = 123456789012,
+                  .zone = {-18000, 1765000000, 1765021600}};
   std::string text = EncodeCarryOver(s, 4242, handOff);
   HandOff got = CarriedHandOff(text, 4242);
+  EXPECT_TRUE(got.handedOn);
   EXPECT_EQ(4, got.callerSocket);
   EXPECT_TRUE(got.noSysopTerminal);
   EXPECT_TRUE(got.greeted);
   EXPECT_EQ(6, got.nodeStatusFd);
   EXPECT_EQ(7, got.watchSocketFd);
   EXPECT_EQ(123456789012, got.watchSocketInode);
+  EXPECT_EQ(-18000, got.zone.offsetSeconds);
+  EXPECT_EQ(1765000000, got.zone.from);
+  EXPECT_EQ(1765021600, got.zone.until);
   DoorSession after;
   EXPECT_TRUE(ApplyCarryOver(text, 4242, after));  // the session values read past them
 }
@@ -85,6 +90,9 @@ TEST(CarryOverTest, NothingIsHandedOnByAnotherProcessADamagedTextOrAnOlderOne) {
       {"pid=7;socket=-5;noterm=2;greeted=0;who=99999999;watch=-1;sockino=-1", 7},
       {"pid=7;start=1;adjust=1;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=1;next=32", 7},
   };
+  // Another process's text, or a damaged one, is not taken as handed on.
+  EXPECT_FALSE(CarriedHandOff(good, 8).handedOn);
+  EXPECT_FALSE(CarriedHandOff(good + ";extra", 7).handedOn);
   for (const auto& [text, pid] : cases) {
     HandOff got = CarriedHandOff(text, pid);
     EXPECT_EQ(-1, got.callerSocket) << text;
@@ -93,7 +101,23 @@ TEST(CarryOverTest, NothingIsHandedOnByAnotherProcessADamagedTextOrAnOlderOne) {
     EXPECT_EQ(-1, got.nodeStatusFd) << text;
     EXPECT_EQ(-1, got.watchSocketFd) << text;
     EXPECT_EQ(0, got.watchSocketInode) << text;
+    EXPECT_FALSE(got.zone.Holds(1765000000)) << text;
   }
+}
+
+TEST(CarryOverTest, AZoneIsHandedOnWholeAndOfASensibleOffsetOnly) {
+  const std::pair<std::string, bool> cases[] = {
+      {"pid=7;zone=3600;zonefrom=100;zoneuntil=200", true},
+      {"pid=7;zone=-43200;zonefrom=100;zoneuntil=200", true},
+      {"pid=7;zone=3600;zonefrom=100", false},        // no end
+      {"pid=7;zone=3600;zoneuntil=200", false},       // no start
+      {"pid=7;zonefrom=100;zoneuntil=200", false},    // no offset
+      {"pid=7;zone=90000;zonefrom=100;zoneuntil=200", false},  // beyond a day
+      {"pid=8;zone=3600;zonefrom=100;zoneuntil=200", false},   // another process
+  };
+  for (const auto& [text, held] : cases) EXPECT_EQ(held, CarriedHandOff(text, 7).zone.Holds(150)) << text;
+  // A span that holds for no moment is not written at all.
+  EXPECT_EQ(std::string::npos, EncodeCarryOver(DoorSession{}, 7, HandOff{}).find("zone"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "door/linux_platform.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "door/platform/fd_line.h"
+#include "door/platform/process_id.h"
 #include "door/platform/signals.h"
 #include "door/session.h"
 
@@ -17,8 +20,19 @@ bool PlatformInstalled() { return installed; }
 Platform& InstallPlatform() {
   installed = true;
   static Platform* platform = [] {
-    InstallSignalHandlers();
-    return new Platform;  // lives until the process ends or is replaced
+    // The heap grows in steps of a megabyte and is not handed back while
+    // the program runs: a door's heap is small, and every step is a call
+    // to the system.
+    mallopt(M_TOP_PAD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    auto* made = new Platform;  // lives until the process ends or is replaced
+    HandOff handed;
+    if (std::optional<std::string> carried = made->host.GetEnv(kCarryOverVariable)) {
+      handed = CarriedHandOff(*carried, ProcessId());
+    }
+    InstallSignalHandlers(handed.handedOn);
+    made->clock.TakeZone(handed.zone);
+    return made;
   }();
   DoorSession& s = door_session;
   s.clock = &platform->clock;
@@ -66,8 +80,9 @@ void TakeHandedLine(const HandOff& handOff) {
   platform.greeted = handOff.greeted;
 }
 
-void HandOnLine(HandOff* handOff) {
+void HandOnPlatform(HandOff* handOff) {
   Platform& platform = InstallPlatform();
+  handOff->zone = platform.clock.ZoneToHandOn();
   handOff->callerSocket = platform.lineSocket;
   if (platform.line == nullptr) return;
   handOff->noSysopTerminal = platform.noSysopTerminal ||

@@ -35,7 +35,8 @@ struct Platform {
 };
 
 // Creates the process's platform once and points the session at its clock,
-// host and console; installs the signal handlers. The line comes later
+// host and console; installs the signal handlers. The clock takes the time
+// zone the program before this one in the session handed on. The line comes later
 // (OpenCallerLine), once the drop file has said where the caller is.
 Platform& InstallPlatform();
 
@@ -58,10 +59,10 @@ bool IsCheckedSocket(int fd);
 // line (see HandOff), before anything looks at the line.
 void TakeHandedLine(const HandOff& handOff);
 
-// Fills in the line's part of `handOff` for the program that replaces this
-// one: the socket checked, the sysop's terminal looked for in vain, the
-// telnet client greeted.
-void HandOnLine(HandOff* handOff);
+// Fills in the platform's part of `handOff` for the program that replaces
+// this one: the socket checked, the sysop's terminal looked for in vain, the
+// telnet client greeted, the local time zone.
+void HandOnPlatform(HandOff* handOff);
 
 // The descriptors of the caller's line; empty when there is none.
 std::vector<int> CallerLineDescriptors();

@@ -19,14 +19,12 @@
 namespace door {
 namespace {
 
+// Both descriptors stay open on exec from the start, for the program that
+// replaces this one to take over. Only the replacement and the sysop's shell
+// are ever started, and the shell closes every descriptor above 2.
 struct NodeFiles {
   int statusFd = -1;
   int listenFd = -1;
-  // Open on exec already: taken over from the program before, or handed on
-  // by an exec that failed. Only the replacement and the sysop's shell are
-  // ever started, and the shell closes every descriptor above 2.
-  bool statusInherited = false;
-  bool listenInherited = false;
   std::string socketPath;
   ino_t socketInode = 0;  // the socket file this process bound
   NodeStatus status;
@@ -69,7 +67,7 @@ bool SameFile(int fd, const std::string& path) {
 
 void OpenStatus(int node) {
   std::string name = NodeStatusFileName(node);
-  int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = open(name.c_str(), O_RDWR | O_CREAT, 0644);
   if (fd < 0) return;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);  // a living door on the same node number has it
@@ -85,7 +83,6 @@ bool AdoptStatus(int fd, int node) {
   if (fd < 0 || !SameFile(fd, NodeStatusFileName(node))) return false;
   NodeFiles& f = node_files;
   f.statusFd = fd;
-  f.statusInherited = true;
   // As it stands in the file: this session's; the program writes where the
   // caller is next.
   f.status.node = door_session.nodeNumber;
@@ -112,7 +109,6 @@ bool AdoptSocket(int fd, const std::string& path, ino_t inode) {
     return false;
   }
   node_files.listenFd = fd;
-  node_files.listenInherited = true;
   node_files.socketPath = path;
   node_files.socketInode = inode;
   return true;
@@ -124,7 +120,7 @@ void OpenSocket(int node) {
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) return;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
   // What is there is a stale socket of a killed door or the one this
   // process had before it replaced its program: this node is ours now.
@@ -170,9 +166,6 @@ void HandOnNodeFiles(int* status_fd, int* watch_fd, long* watch_inode) {
   *status_fd = node_files.statusFd;
   *watch_fd = node_files.listenFd;
   *watch_inode = node_files.listenFd >= 0 ? static_cast<long>(node_files.socketInode) : 0;
-  NodeFiles& f = node_files;
-  if (f.statusFd >= 0 && !f.statusInherited) f.statusInherited = fcntl(f.statusFd, F_SETFD, 0) == 0;
-  if (f.listenFd >= 0 && !f.listenInherited) f.listenInherited = fcntl(f.listenFd, F_SETFD, 0) == 0;
 }
 
 void SetNodePlace(const std::string& place, int game) {

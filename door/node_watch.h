@@ -32,9 +32,9 @@ namespace door {
 // is. A status text the same as the one last written is not written again.
 void OpenNodeFiles(int status_fd = -1, int watch_fd = -1, ino_t watch_inode = 0);
 
-// Readies the status and the socket for the program that replaces this one:
-// close-on-exec cleared (once a session), their descriptors in `status_fd`
-// and `watch_fd` (-1 for none) and the socket file's inode in `watch_inode`.
+// What the program that replaces this one takes over (both stay open on
+// exec): their descriptors in `status_fd` and `watch_fd` (-1 for none) and
+// the socket file's inode in `watch_inode`.
 void HandOnNodeFiles(int* status_fd, int* watch_fd, long* watch_inode);
 
 // Where the caller is ("lobby", "turn") and in which game (0: none); the

@@ -21,7 +21,7 @@ void DoorReplaceProgram(const std::string& programName, const std::map<std::stri
   args.insert(args.end(), s.commandLine.begin(), s.commandLine.end());
   std::map<std::string, std::string> env = environment;
   door::HandOff handOff;
-  if (door::PlatformInstalled()) door::HandOnLine(&handOff);
+  if (door::PlatformInstalled()) door::HandOnPlatform(&handOff);
   door::HandOnNodeFiles(&handOff.nodeStatusFd, &handOff.watchSocketFd, &handOff.watchSocketInode);
   env[door::kCarryOverVariable] = door::EncodeCarryOver(s, door::ProcessId(), handOff);
   door::FlushCaller();

@@ -38,7 +38,7 @@ void OnFatal(int signal_number) {
 
 }  // namespace
 
-void InstallSignalHandlers() {
+void InstallSignalHandlers(bool pipe_ignored) {
   if (pipe_fds[0] < 0 && pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) {
     pipe_fds[0] = pipe_fds[1] = -1;
   }
@@ -49,7 +49,7 @@ void InstallSignalHandlers() {
   for (int s : {SIGHUP, SIGTERM, SIGINT}) sigaction(s, &action, nullptr);
 
   action.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &action, nullptr);
+  if (!pipe_ignored) sigaction(SIGPIPE, &action, nullptr);
 
   action.sa_handler = OnFatal;
   action.sa_flags = SA_RESETHAND;

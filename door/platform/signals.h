@@ -9,8 +9,10 @@
 
 namespace door {
 
-// Installs the handlers. Safe to call more than once.
-void InstallSignalHandlers();
+// Installs the handlers. Safe to call more than once. `pipe_ignored`: this
+// process was handed on by a program of the door that ignored SIGPIPE
+// already (an ignored signal stays ignored across exec).
+void InstallSignalHandlers(bool pipe_ignored = false);
 
 // True once a hang-up or end request arrived.
 bool HangupSignalled();
