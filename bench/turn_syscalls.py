@@ -57,7 +57,7 @@ folder.cleanup()
 def phases(turn):
     """The calls of each stretch of the turn: the lobby's hand-off, each
     program's start (from its execve to its first take of the folder's
-    lock: the C library's start, the signal handlers, the time zone, the
+    lock: the C library's start, the signal handlers, the
     configuration and drop file, the node's files), the turn and the
     lobby's return."""
     names = ["lobby hand-off", "turn program start", "turn", "lobby start", "return"]
