@@ -103,6 +103,7 @@ bool OpenCallerLine(const LineOptions& options, int com_port, int socket_fd) {
   LineOptions known = options;
   known.checkedSocket = named >= 0 && IsCheckedSocket(named) ? named : -1;
   known.greeted = platform.greeted;
+  known.clock = door_session.clock;
   platform.line = MakeCallerLine(known, com_port, socket_fd);
   if (platform.line != nullptr && !platform.line->Open()) platform.line.reset();
   platform.lineSocket = platform.line != nullptr ? known.checkedSocket : -1;

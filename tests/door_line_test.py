@@ -261,6 +261,25 @@ class SerialTest(DriverTest):
         self.assertEqual(0, c.wait_exit())
         self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
 
+    def test_the_goodbye_waits_on_the_line_for_a_caller_who_reads_late(self):
+        # The door ends while its last screen is still unread, and neither
+        # waits for the caller to read it nor throws it away.
+        c = self.start()
+        c.type("quit\r")
+        self.assertEqual(0, c.proc.wait(timeout=5))
+        c.wait_text("Please wait while Test BBS reloads.")
+        self.assertIsNotNone(c.find("Thank you for using Nova Drift"))
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
+
+    def test_a_hang_up_reaches_the_modem(self):
+        c = self.start()
+        c.type("hangup\r")
+        # DTR low for two delays, then "ATH1": some eight seconds.
+        self.assertEqual(62, c.wait_exit(timeout=30))
+        self.assertIsNotNone(c.find("Thanks for calling, "))
+        self.assertIn(b"ATH1\r\n", c.raw)
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
+
 
 class FossilTest(DriverTest):
     def test_star_dropped_only_with_fd(self):

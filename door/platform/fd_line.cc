@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "door/platform/output_drain.h"
 #include "door/platform/tty_restore.h"
 
 namespace door {
@@ -51,7 +52,8 @@ FdLine::FdLine(Kind kind, int in_fd, int out_fd, LineSettings settings)
       output_(settings.telnet, settings.utf8),
       telnet_(settings.telnet),
       greeted_(settings.telnet && settings.greeted),
-      write_stall_limit_ms_(settings.writeStallLimitMs) {}
+      write_stall_limit_ms_(settings.writeStallLimitMs),
+      clock_(settings.clock) {}
 
 FdLine::~FdLine() {
   Close();
@@ -115,8 +117,16 @@ void FdLine::Close() {
   if (!open_) return;
   open_ = false;
   if (raw_) {
-    // A line that took no byte for a minute would not drain either.
-    if (!lost_) tcdrain(out_fd_);
+    // The caller's last screen goes out if the line takes it soon enough.
+    // What is left is thrown away, so that neither restoring the modes nor
+    // the close (which waits on a serial port's output too) can hang on a
+    // line that takes no more: a caller who is gone, a modem holding CTS low.
+    TerminalOutputQueue queue(out_fd_);
+    if (lost_ || clock_ == nullptr) {
+      queue.Discard();
+    } else {
+      DrainOutput(queue, *clock_);
+    }
     RestoreTerminal(in_fd_);
     raw_ = false;
   }

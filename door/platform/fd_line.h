@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "door/platform/clock.h"
 #include "door/platform/line.h"
 #include "door/platform/line_filter.h"
 
@@ -28,6 +29,9 @@ struct LineSettings {
   // The program before this one in the session greeted the telnet client,
   // and the client agreed: Open does not greet it again.
   bool greeted = false;
+  // What Close waits on while a terminal's output drains (see DrainOutput).
+  // Without a clock Close does not wait: what has not gone out is discarded.
+  Clock* clock = nullptr;
 };
 
 class FdLine : public Line {
@@ -35,7 +39,8 @@ class FdLine : public Line {
   enum class Kind { kStdio, kSocket, kSerial };
 
   // Standard input and output. A terminal on standard input is put in raw
-  // mode by Open and given back by Close.
+  // mode by Open and given back by Close, after a bounded wait for its
+  // output to go out (DrainOutput; none when the caller is gone).
   static std::unique_ptr<FdLine> Stdio(LineSettings settings);
 
   // The inherited socket `fd`, or nothing when `fd` is not an open socket
@@ -43,7 +48,8 @@ class FdLine : public Line {
   static std::unique_ptr<FdLine> Socket(int fd, LineSettings settings, bool checked = false);
 
   // The serial device at `path` (a modem: carrier is DCD, hang-up drops
-  // DTR), or nothing when it cannot be opened as a terminal device.
+  // DTR), or nothing when it cannot be opened as a terminal device. Close
+  // waits for its output as for a terminal on standard input.
   static std::unique_ptr<FdLine> Serial(const std::string& path, LineSettings settings);
 
   ~FdLine() override;
@@ -109,6 +115,7 @@ class FdLine : public Line {
   bool telnet_;
   bool greeted_;
   int write_stall_limit_ms_;
+  Clock* clock_;
   std::deque<char> keys_;
 };
 

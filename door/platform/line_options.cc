@@ -72,10 +72,12 @@ std::unique_ptr<Line> MakeCallerLine(const LineOptions& options, int com_port, i
   if (socket_fd >= 0) {
     LineSettings settings{options.telnet.value_or(true), options.utf8};
     settings.greeted = options.greeted;
+    settings.clock = options.clock;
     if (auto line = FdLine::Socket(socket_fd, settings, socket_fd == options.checkedSocket)) return line;
   }
   LineSettings settings{options.telnet.value_or(false), options.utf8};
   settings.greeted = options.greeted;
+  settings.clock = options.clock;
   if (options.serial) {
     if (com_port < 1) return nullptr;
     return FdLine::Serial(ComDevice(options, com_port), settings);

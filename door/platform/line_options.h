@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "door/platform/clock.h"
 #include "door/platform/line.h"
 
 namespace door {
@@ -33,6 +34,7 @@ struct LineOptions {
   // Not from the command line: what the program start knows already.
   int checkedSocket = -1;  // this descriptor was found to be an open socket
   bool greeted = false;    // the telnet client was greeted (see LineSettings)
+  Clock* clock = nullptr;  // what the line waits on when it closes (see LineSettings)
 };
 
 // Reads the switches above out of `args` (the program's arguments without
