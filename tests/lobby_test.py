@@ -33,8 +33,8 @@ class LobbyTest(unittest.TestCase):
         folder.nd1 = os.path.join(bin_dir, "nd1")
         return folder
 
-    def call(self, folder, answer_dsr=True):
-        c = Caller([folder.nd1, folder.config], cwd=folder.path, answer_dsr=answer_dsr)
+    def call(self, folder, answer_dsr=True, sysop=False):
+        c = Caller([folder.nd1, folder.config], cwd=folder.path, answer_dsr=answer_dsr, sysop=sysop)
         self.addCleanup(c.stop)
         return c
 
@@ -137,6 +137,20 @@ class ArrivalTest(LobbyTest):
         c.wait_text("Returning you to the BBS.")
         self.assertEqual(0, c.wait_exit(timeout=10))
         self.assertFalse(folder.exists("user.nd"))
+
+    def test_a_refusal_replaces_the_question_on_the_sysops_screen(self):
+        # The caller's terminal takes the answer's line end and starts a new
+        # line; the sysop's screen puts the words where the question stood.
+        folder = self.folder()
+        c = self.call(folder, answer_dsr=False, sysop=True)
+        c.wait_text("Do you wish to turn it on (Y/N)", timeout=10)
+        c.sysop.wait_text("Do you wish to turn it on (Y/N)")
+        c.type("n")
+        c.sysop.wait_text("Returning you to the BBS.")
+        row, _ = c.sysop.find("Returning you to the BBS.")
+        self.assertEqual("Returning you to the BBS.", c.sysop.row(row), c.sysop.dump())
+        self.assertEqual("This Door requires ANSI.SYS compatibility!", c.sysop.row(row - 1), c.sysop.dump())
+        self.assertEqual(0, c.wait_exit(timeout=10))
 
     def test_caller_without_ansi_may_turn_it_on(self):
         folder = self.folder()
