@@ -87,30 +87,29 @@ void AskVictoryType(Lobby& lobby, game::GameHeader& header) {
   EraseRows(9, 13);
 }
 
-// What the target of a victory type asks, the lowest figure it takes, what
-// refuses a lower one and how many blanks wipe that refusal out again.
+// What the target of a victory type asks, the lowest figure it takes and
+// what refuses a lower one.
 struct TargetRule {
   std::string prompt;
   int minimum;
   std::string refusal;
-  int refusalBlanks;
 };
 
 TargetRule TargetRuleFor(const game::GameHeader& header) {
   switch (header.victoryType) {
     case 1:
-      return {"{Enter amount of Victory Points{ (^250-9999^):", 250, "Must be greater than ^250^.", 33};
+      return {"{Enter amount of Victory Points{ (^250-9999^):", 250, "Must be greater than ^250^."};
     case 2: {
       // A twentieth of the planets at least; half of them is only advice.
       int lo = header.planetCount / 20;
       int hi = header.planetCount / 2;
       return {"{Enter # Planets{ (^" + Signed(lo) + "-" + Signed(hi) + "^)", lo,
-              "Must be greater than ^" + Signed(lo) + "^", 44};
+              "Must be greater than ^" + Signed(lo) + "^"};
     }
     case 3:
-      return {"{Enter Credits per Turn{ (^50-999^):", 50, "Must be greater than ^50^.", 30};
+      return {"{Enter Credits per Turn{ (^50-999^):", 50, "Must be greater than ^50^."};
     default:
-      return {"{Enter Number of Turns{ (^30-999^):", 30, "Must be greater than ^30^.", 32};
+      return {"{Enter Number of Turns{ (^30-999^):", 30, "Must be greater than ^30^."};
   }
 }
 
@@ -124,9 +123,7 @@ void AskTarget(game::GameHeader& header) {
       header.victoryTarget = value;
       break;
     }
-    PrintAt(rule.refusal, 20, 1);
-    DoorPause();
-    PrintAt(Blanks(rule.refusalBlanks), 20, 1);
+    Tell(rule.refusal, 20);
   }
   PrintAt(Blanks(56), 10, 1);
   // Completes "Victory Condition - <label>:" on row 8 with the figure.

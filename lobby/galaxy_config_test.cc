@@ -154,7 +154,6 @@ TEST_F(GalaxyConfigTest, PlanetTargetsRunFromATwentiethOfThePlanets) {
   ASSERT_TRUE(Configure());
   EXPECT_EQ(2, TimesSent(10, 1, "{Enter # Planets{ (^ 5- 50^)"));
   EXPECT_EQ(1, TimesSent(20, 1, "Must be greater than ^ 5^"));
-  EXPECT_EQ(1, TimesSent(20, 1, Blanks(44)));
   EXPECT_EQ(5, header.victoryTarget);
 
   line.ClearSent();
@@ -168,15 +167,14 @@ TEST_F(GalaxyConfigTest, ATargetBelowItsMinimumIsRefusedAndWipedOut) {
   struct Case {
     const char* keys;  // one figure too low, ENTER at the pause, the minimum
     const char* refusal;
-    int blanks;
     int minimum;
   } cases[] = {
-      {"2111" "1" "249\r" "\r" "250\r" "N", "Must be greater than ^250^.", 33, 250},
-      {"2111" "2" "4\r" "\r" "5\r" "N", "Must be greater than ^ 5^", 44, 5},
-      {"2111" "3" "49\r" "\r" "50\r" "N", "Must be greater than ^50^.", 30, 50},
-      {"2111" "4" "29\r" "\r" "30\r" "N", "Must be greater than ^30^.", 32, 30},
-      {"2111" "4" "abc\r" "\r" "30\r" "N", "Must be greater than ^30^.", 32, 30},
-      {"2111" "1" "-1\r" "\r" "250\r" "N", "Must be greater than ^250^.", 33, 250},  // typed, no time-out
+      {"2111" "1" "249\r" "\r" "250\r" "N", "Must be greater than ^250^.", 250},
+      {"2111" "2" "4\r" "\r" "5\r" "N", "Must be greater than ^ 5^", 5},
+      {"2111" "3" "49\r" "\r" "50\r" "N", "Must be greater than ^50^.", 50},
+      {"2111" "4" "29\r" "\r" "30\r" "N", "Must be greater than ^30^.", 30},
+      {"2111" "4" "abc\r" "\r" "30\r" "N", "Must be greater than ^30^.", 30},
+      {"2111" "1" "-1\r" "\r" "250\r" "N", "Must be greater than ^250^.", 250},  // typed, no time-out
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -184,7 +182,8 @@ TEST_F(GalaxyConfigTest, ATargetBelowItsMinimumIsRefusedAndWipedOut) {
     line.Type(c.keys);
     ASSERT_TRUE(Configure());
     EXPECT_EQ(1, TimesSent(20, 1, c.refusal));
-    EXPECT_EQ(1, TimesSent(20, 1, Blanks(c.blanks)));
+    // Wiped out before the last question takes the row from column 15.
+    EXPECT_EQ(Blanks(14) + "Do you wish to change any of your selections (Y/N)", LocalRow(20));
     EXPECT_EQ(c.minimum, header.victoryTarget);
   }
 }

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "door/input.h"
 #include "door/platform/clock.h"
 #include "door/session.h"
 #include "game/caller_registry.h"
@@ -126,10 +125,9 @@ Next GenerateGalaxy(Lobby& lobby, const game::GameHeader& settings, game::Random
   if (creation.outcome == game::CreateOutcome::kCreated) return HandOff(lobby, creation.gameNo, 1);
 
   // Another node took the last place meanwhile: say so, and show the
-  // registry as it is now.
-  PrintAt(CreateRefusal(creation.outcome), 20, 1);
-  DoorPause();
-  PrintAt(Blanks(53), 20, 1);
+  // registry as it is now. The message takes the row of the dots whole: a
+  // big galaxy's dots reach further than it does.
+  Tell(CreateRefusal(creation.outcome), 20);
   Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceGeneration);
   Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceGeneration);
   return Next::kStatusFromMemory;

@@ -62,7 +62,7 @@ Next StartTurnProgram(Lobby& lobby, const game::Status& written) {
   // sysop finds the reason in the error log, and the caller is told.
   game::TakeBackHandOff(lobby.dir, lobby.nodeNumber);
   door::AppendErrorLog(door::TrapLogLine(error, place, door_session.clock->Now()));
-  Tell("That game cannot be played now, please select another option.", 63);
+  Tell("That game cannot be played now, please select another option.", kMessageRow);
   Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceHandOff);
   Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceHandOff);
   lobby.firstOpenGame = 0;

@@ -92,6 +92,10 @@ void Arrive(Lobby& lobby) {
     PrintAt("Do you wish to turn it on (Y/N)", 23, 1);
     AskChoice(lobby, "YN");
     if (lobby.key != "Y") {
+      // Without ANSI the caller's terminal takes the answer's line end and
+      // shows these words on a line of their own; the sysop's screen puts
+      // them where the question stands, which goes first.
+      ClearRow(23);
       PrintAt("Returning you to the BBS.", 23, 1);
       DoorDelay(3);
       DoorExit("Y");

@@ -33,8 +33,8 @@ class LobbyTest(unittest.TestCase):
         folder.nd1 = os.path.join(bin_dir, "nd1")
         return folder
 
-    def call(self, folder, answer_dsr=True):
-        c = Caller([folder.nd1, folder.config], cwd=folder.path, answer_dsr=answer_dsr)
+    def call(self, folder, answer_dsr=True, sysop=False):
+        c = Caller([folder.nd1, folder.config], cwd=folder.path, answer_dsr=answer_dsr, sysop=sysop)
         self.addCleanup(c.stop)
         return c
 
@@ -66,9 +66,11 @@ class LobbyTest(unittest.TestCase):
     def wait_row(self, c, row, text, timeout=5):
         c.wait_for(lambda: c.row(row) == text, timeout, "row %d to read %r (now %r)" % (row, text, c.row(row)))
 
-    def generate(self, c, keys="2111", victory="1", target="250", refused=None):
+    def generate(self, c, keys="2111", victory="1", target="250", refused=None, meanwhile=None):
         """Menu key 3 through the configuration screen; a `refused` target,
-        when given, is typed first and its refusal passed with ENTER."""
+        when given, is typed first and its refusal passed with ENTER.
+        `meanwhile`, when given, runs at the last question, before the
+        answer that starts the generation."""
         c.type("3")
         c.wait_text("Nova Drift Galaxy Configuration")
         for key in keys:
@@ -84,6 +86,8 @@ class LobbyTest(unittest.TestCase):
             self.wait_row(c, 20, "")
         c.type(target + "\r")
         c.wait_text("Do you wish to change any of your selections (Y/N)")
+        if meanwhile:
+            meanwhile()
         c.type("n")
 
 
@@ -133,6 +137,20 @@ class ArrivalTest(LobbyTest):
         c.wait_text("Returning you to the BBS.")
         self.assertEqual(0, c.wait_exit(timeout=10))
         self.assertFalse(folder.exists("user.nd"))
+
+    def test_a_refusal_replaces_the_question_on_the_sysops_screen(self):
+        # The caller's terminal takes the answer's line end and starts a new
+        # line; the sysop's screen puts the words where the question stood.
+        folder = self.folder()
+        c = self.call(folder, answer_dsr=False, sysop=True)
+        c.wait_text("Do you wish to turn it on (Y/N)", timeout=10)
+        c.sysop.wait_text("Do you wish to turn it on (Y/N)")
+        c.type("n")
+        c.sysop.wait_text("Returning you to the BBS.")
+        row, _ = c.sysop.find("Returning you to the BBS.")
+        self.assertEqual("Returning you to the BBS.", c.sysop.row(row), c.sysop.dump())
+        self.assertEqual("This Door requires ANSI.SYS compatibility!", c.sysop.row(row - 1), c.sysop.dump())
+        self.assertEqual(0, c.wait_exit(timeout=10))
 
     def test_caller_without_ansi_may_turn_it_on(self):
         folder = self.folder()
@@ -293,6 +311,42 @@ class GalaxyTest(LobbyTest):
         header = gf.read(folder.path, "1.gax").split("\r\n")
         self.assertEqual("Orion League", header[10].rstrip())
         self.assertEqual(gf.games_text([(1, 2, 2)]), gf.read(folder.path, "games.nd"))
+
+
+class GenerationMessageTest(LobbyTest):
+    """A generation that cannot end in the first turn says why, each message
+    alone on its row and there until ENTER, the rest of the screen still in
+    its place."""
+
+    def test_a_table_filled_meanwhile_is_told_over_the_whole_dots_row(self):
+        folder = self.folder()
+        c = self.arrive(folder, "Vega Dominion")
+        # 900 planets: the generating dots run to column 47, past the message.
+        full = lambda: gf.write(folder.path, "games.nd", gf.games_text([(1, 2, 2)] * 10))
+        self.generate(c, keys="2119", meanwhile=full)
+        self.wait_row(c, 20, "No room for another galaxy, ask your Sysop.", timeout=15)
+        self.assertEqual("Press (ENTER) to Continue", c.row(23).strip())
+        c.type("\r")
+        c.wait_text("Nova Drift game status:")
+        self.wait_row(c, 22, "Selection:")
+        self.assertEqual("", c.row(20))
+        self.assertFalse(folder.exists("11.gax"))
+
+    def test_a_turn_that_cannot_start_is_told_on_row_22(self):
+        folder = self.folder()
+        os.remove(os.path.join(folder.path, "bin", "nd2"))
+        c = self.arrive(folder, "Vega Dominion")
+        self.generate(c)
+        message = "That game cannot be played now, please select another option."
+        self.wait_row(c, 22, message, timeout=15)
+        self.assertEqual("Generating:" + " " * 11 + "..", c.row(20))
+        self.assertRegex(c.row(21), r"^Saving Galaxy:\s+\.+$")
+        self.assertEqual("Press (ENTER) to Continue", c.row(23).strip())
+        c.type("\r")
+        c.wait_text("Nova Drift game status:")
+        self.wait_row(c, 22, "Selection:")
+        self.assertEqual("Games you are involved in: 1", c.row(5))
+        self.assertIsNone(c.find(message))
 
 
 class TypedMinusOneTest(LobbyTest):

@@ -2,6 +2,7 @@
 // end of the turn with its warnings about work not done. Also the screen
 // pieces the fleet screens share: the planet breakdown, the clearing of the
 // lower rows and the prompt that continues a long list.
+#include <algorithm>
 #include <vector>
 
 #include "door/display.h"
@@ -74,6 +75,27 @@ bool ConfirmEndOfTurn(Turn& turn) {
   return true;
 }
 
+// The fields of a planet's facts row, each carrying two markup characters,
+// joined by two blanks as long as the row fits in 80 columns, else by one;
+// when even one is too many (a bank of millions beside four-figure values),
+// the gaps from the right give up theirs, as many as the row needs. No
+// figure is cut: five figures of six characters, the widest a 16-bit value
+// takes, fit with blanks to spare.
+std::string JoinFacts(const std::vector<std::string>& fields) {
+  constexpr int kRowWidth = 80;
+  int width = 0;
+  for (const std::string& field : fields) width += static_cast<int>(field.size()) - 2;
+  const int gaps = static_cast<int>(fields.size()) - 1;
+  const int room = kRowWidth - width;
+  const int blanks = room >= 2 * gaps ? 2 : 1;
+  const int gapsWithBlanks = std::clamp(room, 0, gaps);
+  std::string facts = fields.front();
+  for (int gap = 1; gap <= gaps; ++gap) {
+    facts += std::string(gap <= gapsWithBlanks ? blanks : 0, ' ') + fields[gap];
+  }
+  return facts;
+}
+
 }  // namespace
 
 void OperationsMenu(Turn& turn) {
@@ -109,14 +131,7 @@ void PlanetBreakdown(Turn& turn, int n) {
                                      "|Distance |:" + game::NumberText(turn.lastDistance)};
   // A planet's bank shows when its defenses are down, or to its owner.
   if (planet.defenses <= 0 || planet.owner == turn.playerNo) fields.push_back("`Bank`:" + game::NumberText(planet.bank));
-  size_t width = 0;
-  for (const std::string& field : fields) width += field.size() - 2;
-  // Four-digit figures in every field would run past column 80: the fields
-  // then close up to one blank between them.
-  const std::string gap = width + 2 * (fields.size() - 1) > 80 ? " " : "  ";
-  std::string facts;
-  for (const std::string& field : fields) facts += (facts.empty() ? "" : gap) + field;
-  PrintAt(facts, ++row);
+  PrintAt(JoinFacts(fields), ++row);
   turn.knowledge(turn.playerNo, n) = game::KnowledgeRecord::kKnownInFull;
   if (planet.owner > 0 && planet.owner <= game::kMaxPlayers) {
     PrintWithName("{Colonized by{: ", turn.header().empireName[planet.owner], 15, "", ++row,

@@ -185,18 +185,39 @@ TEST_F(PlanetBreakdownTest, TheBankShowsWhenDefensesAreDownOrThePlanetIsOwn) {
   EXPECT_EQ("Colonized by: Ann's Empire", LocalRow(14));
 }
 
-TEST_F(PlanetBreakdownTest, FourDigitFiguresCloseUpToFitTheRow) {
-  game::PlanetRecord& p = turn.planet(9);
-  p.owner = 1;
-  p.tech = 1200;
-  p.defenses = 9999;
-  p.resources = 4500;
-  p.bank = 9999;
-  turn.lastDistance = 1000;
-  SetCurrentRow(1);
-  PlanetBreakdown(turn, 9);
-  EXPECT_EQ("Technology : 1200 Defenses : 9999 Resources : 4500 Distance : 1000 Bank: 9999", LocalRow(4));
-  EXPECT_EQ("Colonized by: Ann's Empire", LocalRow(5));
+// Wide figures close the row up, as little as it takes to keep every
+// figure on it; the row below keeps the owner.
+TEST_F(PlanetBreakdownTest, WideFiguresCloseUpToFitTheRow) {
+  struct Case {
+    int tech, defenses, resources, distance, bank;
+    const char* facts;
+  } cases[] = {
+      {1200, 9999, 4500, 1000, 9999,
+       "Technology : 1200 Defenses : 9999 Resources : 4500 Distance : 1000 Bank: 9999"},
+      {1200, 9999, 4500, 1000, 10000000,
+       "Technology : 1200 Defenses : 9999 Resources : 4500 Distance : 1000Bank: 10000000"},
+      {1200, 9999, 4500, 1000, 2000000000,
+       "Technology : 1200 Defenses : 9999Resources : 4500Distance : 1000Bank: 2000000000"},
+      {-32768, -32768, -32768, 32767, 32767,
+       "Technology :-32768 Defenses :-32768 Resources :-32768Distance : 32767Bank: 32767"},
+      {12, 5, 7, 6, 2000000000, "Technology : 12  Defenses : 5  Resources : 7  Distance : 6  Bank: 2000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.facts);
+    game::PlanetRecord& p = turn.planet(9);
+    p.owner = 1;
+    p.tech = c.tech;
+    p.defenses = c.defenses;
+    p.resources = c.resources;
+    p.bank = c.bank;
+    turn.lastDistance = c.distance;
+    int black = 0;
+    DoorClearScreen(black);
+    SetCurrentRow(1);
+    PlanetBreakdown(turn, 9);
+    EXPECT_EQ(c.facts, LocalRow(4));
+    EXPECT_EQ("Colonized by: Ann's Empire", LocalRow(5));
+  }
 }
 
 using ListPromptTest = TurnTest;
