@@ -42,7 +42,7 @@ bool SaveTerminal(int fd, std::string_view farewell) {
     if (t.fd >= 0) continue;
     t.modes = modes;
     t.farewell_length = std::min(farewell.size(), sizeof t.farewell);
-    std::memcpy(t.farewell, farewell.data(), t.farewell_length);
+    if (t.farewell_length > 0) std::memcpy(t.farewell, farewell.data(), t.farewell_length);
     t.fd = fd;
     return true;
   }
