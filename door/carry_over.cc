@@ -61,6 +61,7 @@ std::string EncodeCarryOver(const DoorSession& s, long pid, const HandOff& handO
   Append(out, "socket", handOff.callerSocket);
   Append(out, "noterm", handOff.noSysopTerminal ? 1 : 0);
   Append(out, "greeted", handOff.greeted ? 1 : 0);
+  Append(out, "serial", handOff.serialFd);
   Append(out, "who", handOff.nodeStatusFd);
   Append(out, "watch", handOff.watchSocketFd);
   Append(out, "sockino", handOff.watchSocketInode);
@@ -97,6 +98,7 @@ HandOff CarriedHandOff(const std::string& text, long pid) {
   handOff.callerSocket = Descriptor(*values, "socket");
   handOff.noSysopTerminal = Flag(*values, "noterm");
   handOff.greeted = Flag(*values, "greeted");
+  handOff.serialFd = Descriptor(*values, "serial");
   handOff.nodeStatusFd = Descriptor(*values, "who");
   handOff.watchSocketFd = Descriptor(*values, "watch");
   auto inode = values->find("sockino");

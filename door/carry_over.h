@@ -24,6 +24,7 @@ struct HandOff {
   int callerSocket = -1;          // the caller's line: this descriptor, checked to be a socket
   bool noSysopTerminal = false;   // the look for the sysop's terminal found none
   bool greeted = false;           // the caller's telnet client has the door's options
+  int serialFd = -1;              // the modem's serial device, open
   int nodeStatusFd = -1;          // node<N>.who, open and locked (see node_watch.h)
   int watchSocketFd = -1;         // node<N>.sock, listening
   long watchSocketInode = 0;      // the inode of the file it is bound to

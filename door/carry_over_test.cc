@@ -59,6 +59,7 @@ TEST(CarryOverTest, TheNextProgramGetsTheLineFactsAndTheNodeDescriptors) {
   HandOff handOff{.callerSocket = 4,
                   .noSysopTerminal = true,
                   .greeted = true,
+                  .serialFd = 9,
                   .nodeStatusFd = 6,
                   .watchSocketFd = 7,
                   .watchSocketInode = 123456789012,
@@ -69,6 +70,7 @@ TEST(CarryOverTest, TheNextProgramGetsTheLineFactsAndTheNodeDescriptors) {
   EXPECT_EQ(4, got.callerSocket);
   EXPECT_TRUE(got.noSysopTerminal);
   EXPECT_TRUE(got.greeted);
+  EXPECT_EQ(9, got.serialFd);
   EXPECT_EQ(6, got.nodeStatusFd);
   EXPECT_EQ(7, got.watchSocketFd);
   EXPECT_EQ(123456789012, got.watchSocketInode);
@@ -99,6 +101,7 @@ TEST(CarryOverTest, NothingIsHandedOnByAnotherProcessADamagedTextOrAnOlderOne) {
     EXPECT_FALSE(got.noSysopTerminal) << text;
     EXPECT_FALSE(got.greeted) << text;
     EXPECT_EQ(-1, got.nodeStatusFd) << text;
+    EXPECT_EQ(-1, got.serialFd) << text;
     EXPECT_EQ(-1, got.watchSocketFd) << text;
     EXPECT_EQ(0, got.watchSocketInode) << text;
     EXPECT_FALSE(got.zone.Holds(1765000000)) << text;

@@ -78,6 +78,7 @@ void TakeHandedLine(const HandOff& handOff) {
   platform.checkedSocket = handOff.callerSocket;
   platform.noSysopTerminal = handOff.noSysopTerminal;
   platform.greeted = handOff.greeted;
+  platform.handedSerialFd = handOff.serialFd;
 }
 
 void HandOnPlatform(HandOff* handOff) {
@@ -88,6 +89,7 @@ void HandOnPlatform(HandOff* handOff) {
   handOff->noSysopTerminal = platform.noSysopTerminal ||
                              platform.noSysopTerminalWith == SortedDescriptors(platform.line->Descriptors());
   handOff->greeted = platform.line->Greeted();
+  if (platform.line->IsModem()) handOff->serialFd = platform.line->Descriptors().front();
 }
 
 std::vector<int> CallerLineDescriptors() {
@@ -103,6 +105,7 @@ bool OpenCallerLine(const LineOptions& options, int com_port, int socket_fd) {
   LineOptions known = options;
   known.checkedSocket = named >= 0 && IsCheckedSocket(named) ? named : -1;
   known.greeted = platform.greeted;
+  known.handedSerialFd = platform.handedSerialFd;
   known.clock = door_session.clock;
   platform.line = MakeCallerLine(known, com_port, socket_fd);
   if (platform.line != nullptr && !platform.line->Open()) platform.line.reset();

@@ -31,6 +31,7 @@ struct Platform {
   std::optional<std::vector<int>> noSysopTerminalWith;
   bool noSysopTerminal = false;
   bool greeted = false;
+  int handedSerialFd = -1;  // the modem's device as the program before this one had it open
   int lineSocket = -1;
 };
 
@@ -61,7 +62,7 @@ void TakeHandedLine(const HandOff& handOff);
 
 // Fills in the platform's part of `handOff` for the program that replaces
 // this one: the socket checked, the sysop's terminal looked for in vain, the
-// telnet client greeted, the local time zone.
+// telnet client greeted, the modem's device, the local time zone.
 void HandOnPlatform(HandOff* handOff);
 
 // The descriptors of the caller's line; empty when there is none.

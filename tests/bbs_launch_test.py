@@ -8,6 +8,7 @@ client and the door. In every one of them the caller must get the game and
 nothing of the sysop's console: no local mirror, status bar or sysop keys.
 """
 
+import os
 import re
 import termios
 import unittest
@@ -165,6 +166,39 @@ class LobbyTest(LaunchTest):
         self.assertEqual(0, c.wait_exit(timeout=10))
         self.assertIsNotNone(c.find("Thank you for using Nova Drift"))
         self.assert_game_alone(c)
+
+
+class ModemTurnTest(LaunchTest):
+    """nd1 on a modem's serial device, through a turn and back: the device
+    is opened once a session, however often the programs replace each
+    other (each program used to open it again beside the one it was
+    handed)."""
+
+    def open_on(self, pid, device):
+        fds = os.listdir("/proc/%d/fd" % pid)
+        return sum(1 for fd in fds if os.path.realpath("/proc/%d/fd/%s" % (pid, fd)) == device)
+
+    def door_pid(self, folder, name):
+        found = running_in(folder.path)
+        self.assertEqual([name], list(found.values()))
+        return next(iter(found))
+
+    def test_the_modems_device_is_open_once_through_a_turn(self):
+        folder = self.folder(seed=True)
+        c = self.launch([ND1, folder.config], folder, mode="serial")
+        device = os.ttyname(c.slave)
+        line = fp.Line(folder, self, caller=c)
+        fp.arrive(folder, self, "Vega Dominion", line=line)
+        self.assertEqual(1, self.open_on(self.door_pid(folder, "nd1"), device))
+        fp.create_galaxy(line)
+        fp.into_turn(line)
+        self.assertEqual(1, self.open_on(self.door_pid(folder, "nd2"), device))
+        fp.report_to_menu(line)
+        fp.end_turn(line)
+        self.assertEqual(1, self.open_on(self.door_pid(folder, "nd1"), device))
+        line.type("q")
+        self.assertEqual(0, c.wait_exit(timeout=10))
+        self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
 
 
 class ShellPipesTest(LaunchTest):

@@ -21,6 +21,17 @@ bool IsSocket(int fd) {
   return fd >= 0 && fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+namespace {
+
+// True when `fd` is open on the character device at `path`.
+bool IsOpenOn(int fd, const std::string& path) {
+  struct stat open_device, named;
+  return fd >= 0 && fstat(fd, &open_device) == 0 && S_ISCHR(open_device.st_mode) &&
+         stat(path.c_str(), &named) == 0 && S_ISCHR(named.st_mode) && open_device.st_rdev == named.st_rdev;
+}
+
+}  // namespace
+
 std::unique_ptr<FdLine> FdLine::Stdio(LineSettings settings) {
   return std::unique_ptr<FdLine>(new FdLine(Kind::kStdio, STDIN_FILENO, STDOUT_FILENO, settings));
 }
@@ -30,8 +41,8 @@ std::unique_ptr<FdLine> FdLine::Socket(int fd, LineSettings settings, bool check
   return std::unique_ptr<FdLine>(new FdLine(Kind::kSocket, fd, fd, settings));
 }
 
-std::unique_ptr<FdLine> FdLine::Serial(const std::string& path, LineSettings settings) {
-  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+std::unique_ptr<FdLine> FdLine::Serial(const std::string& path, LineSettings settings, int handed) {
+  int fd = IsOpenOn(handed, path) ? handed : open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return nullptr;
   if (!isatty(fd)) {
     close(fd);

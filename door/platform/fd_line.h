@@ -49,8 +49,12 @@ class FdLine : public Line {
 
   // The serial device at `path` (a modem: carrier is DCD, hang-up drops
   // DTR), or nothing when it cannot be opened as a terminal device. Close
-  // waits for its output as for a terminal on standard input.
-  static std::unique_ptr<FdLine> Serial(const std::string& path, LineSettings settings);
+  // waits for its output as for a terminal on standard input. `handed`, a
+  // descriptor the program before this one in the session had open on the
+  // device (it stays open on exec: closing it could wait on the output or
+  // hang up), is taken over when it is open on that very device; the device
+  // is opened once a session.
+  static std::unique_ptr<FdLine> Serial(const std::string& path, LineSettings settings, int handed = -1);
 
   ~FdLine() override;
 

@@ -80,7 +80,7 @@ std::unique_ptr<Line> MakeCallerLine(const LineOptions& options, int com_port, i
   settings.clock = options.clock;
   if (options.serial) {
     if (com_port < 1) return nullptr;
-    return FdLine::Serial(ComDevice(options, com_port), settings);
+    return FdLine::Serial(ComDevice(options, com_port), settings, options.handedSerialFd);
   }
   return FdLine::Stdio(settings);
 }

@@ -34,6 +34,7 @@ struct LineOptions {
   // Not from the command line: what the program start knows already.
   int checkedSocket = -1;  // this descriptor was found to be an open socket
   bool greeted = false;    // the telnet client was greeted (see LineSettings)
+  int handedSerialFd = -1; // a descriptor the program before this one had open on the modem
   Clock* clock = nullptr;  // what the line waits on when it closes (see LineSettings)
 };
 
