@@ -89,6 +89,9 @@ void Arrive(Lobby& lobby) {
   DoorSession& s = door_session;
   if (s.ansi != -1) {
     PrintAt("This Door requires ANSI.SYS compatibility!", 22, 1);
+    // No ANSI yet: the caller's terminal cannot be sent to row 23, only to
+    // the next line.
+    DoorNewLine(1);
     PrintAt("Do you wish to turn it on (Y/N)", 23, 1);
     AskChoice(lobby, "YN");
     if (lobby.key != "Y") {

@@ -133,6 +133,10 @@ class ArrivalTest(LobbyTest):
         c = self.call(folder, answer_dsr=False)
         c.wait_text("This Door requires ANSI.SYS compatibility!", timeout=10)
         c.wait_text("Do you wish to turn it on (Y/N)")
+        # Without ANSI the question cannot be placed: it starts a line of its own.
+        row, column = c.find("Do you wish to turn it on (Y/N)")
+        self.assertEqual((row - 1, 1), c.find("This Door requires ANSI.SYS compatibility!"), c.dump())
+        self.assertEqual(1, column, c.dump())
         c.type("n")
         c.wait_text("Returning you to the BBS.")
         self.assertEqual(0, c.wait_exit(timeout=10))
