@@ -242,7 +242,9 @@ FleetNext FireAtFleet(Turn& turn, int player, int f, int64_t strength) {
   FleetOps& ops = turn.fleetOps;
   Reseed(turn);
   const int64_t hit = Throw(turn.random.Next(), strength);
-  FleetBattle(ops.copy, turn.fleet(player, f), turn.ships, hit);
+  // A fleet that attacks itself takes both the hit and its own return fire.
+  const bool itself = player == turn.playerNo && f == ops.operatingFleet;
+  FleetBattle(ops.copy, itself ? ops.copy : turn.fleet(player, f), turn.ships, hit);
   CountShot(ops);
   StoreOperatingFleet(turn);
   PrintAt(Blanks(kTitleBlanks), 2, 1);

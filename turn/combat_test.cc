@@ -368,6 +368,22 @@ TEST_F(CombatTest, AnAttackOnAFleetEndsOnTheTargetsScan) {
   EXPECT_EQ(0, MoveUsed(1));
 }
 
+TEST_F(CombatTest, AFleetThatAttacksItselfTakesBothItsHitAndItsReturnFire) {
+  constexpr Ships kHundredScouts = {0, 100, 0, 0, 0, 0, 0};
+  game::FleetRecord& fleet = Operate(1, 20, 0, kHundredScouts);
+  // W = 100 x 1 x 10 / 10 = 100, and the fleet fires back at itself with
+  // its war value of 100 as it stood before the battle.
+  game::FleetRecord expected = fleet;
+  TakeLosses(expected, turn.ships, Throw(Dice().Next(), 100));
+  TakeLosses(expected, turn.ships, 100);
+  line.Type("F" "1" "1\r" "F");
+
+  EXPECT_EQ(FleetNext::kFleetMenu, AttackObject(turn));
+
+  EXPECT_EQ(expected.ships, fleet.ships);
+  EXPECT_EQ(1, ShotsFired(1));
+}
+
 TEST_F(CombatTest, AFleetDestroyedByTheReturnFireGoesBackToTheFleetList) {
   game::FleetRecord& fleet = Operate(1, 20, 0, {0, 1, 0, 0, 0, 0, 0});
   PutFleet(2, 1, 20, 0, kTenBattlecruisers);

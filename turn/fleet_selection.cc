@@ -91,7 +91,11 @@ FleetNext FleetList(Turn& turn) {
     DoorPause();
     return FleetNext::kOperationsMenu;
   }
-  if (turn.fleetOps.menuFleet != 0) return FleetNext::kFleetMenu;
+  FleetOps& ops = turn.fleetOps;
+  // The fleet to open may have lost its last ship since (a battle): its
+  // slot holds no fleet to operate, so the player chooses again.
+  if (ops.menuFleet != 0 && turn.fleet(turn.playerNo, ops.menuFleet).sensor == 0) ops.menuFleet = 0;
+  if (ops.menuFleet != 0) return FleetNext::kFleetMenu;
   return AskForFleet(turn);
 }
 

@@ -203,6 +203,18 @@ TEST_F(FleetSelectionTest, TheJoinedFleetsMenuSurvivesLeavingFleetOperations) {
   EXPECT_EQ(2, turn.fleetOps.menuFleet);
 }
 
+TEST_F(FleetSelectionTest, AMenuFleetThatNoLongerHoldsAFleetIsNotOpened) {
+  PutFleet(1, 2, 30, 0, Ships(2, 1));
+  // Fleet 5 was moved by hand, then lost its last ship in a battle: its
+  // slot is empty, and the list asks for a fleet instead of opening it.
+  PutFleet(1, 5, 30, 0, Ships(2, 0));
+  turn.fleetOps.menuFleet = 5;
+  ASSERT_TRUE(SelectionReturns("Q\r"));
+  EXPECT_EQ(1, TimesSent("Select a fleet operate ("));
+  EXPECT_EQ(0, TimesSent("Fleet: 5"));
+  EXPECT_EQ(0, turn.fleetOps.menuFleet);
+}
+
 TEST_F(FleetSelectionTest, TheMenusChoicesReachTheirOperations) {
   PutFleet(1, 1, 20, 0, Ships(2, 1));
   // 3 asks for the kind of destination; ENTER at the player question of a
