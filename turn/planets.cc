@@ -148,6 +148,17 @@ int AskLevel(Turn& turn, const Screen& screen, int current) {
   }
 }
 
+// A screen with no level left to ask for: its heading and help, its error
+// for 3 seconds, then the three rows blanked for the choice of planet.
+void ShowNothingToAsk(const Screen& screen) {
+  PrintAt(screen.heading, kHeadingRow);
+  PrintAt(screen.help, kHelpRow);
+  PrintAt(screen.error, kErrorRow);
+  DoorDelay(3);
+  PrintAt(Blanks(screen.errorBlanks));
+  for (int row : {kHeadingRow, kHelpRow, kPromptRow}) PrintAt(Blanks(70), row);
+}
+
 // Shows the cost and, when the player can pay it, asks to go ahead. Returns
 // false when the credits do not reach (the planet is chosen again).
 bool Confirm(Turn& turn, int n, const Screen& screen, int wanted) {
@@ -182,7 +193,14 @@ bool ModifyOnePlanet(Turn& turn) {
     char key = AskChoice(turn, "RTDB");
     PrintAt(Blanks(68), kErrorRow);
     Screen screen = ScreenFor(key, n, turn.planet(n));
-    int wanted = AskLevel(turn, screen, turn.planet(n).*screen.value);
+    const int current = turn.planet(n).*screen.value;
+    if (!HasValidLevel(screen.kind, current)) {
+      // Technology at the top: no entry could be accepted, and the question
+      // would only end with the turn's time-out. Say so and choose again.
+      ShowNothingToAsk(screen);
+      continue;
+    }
+    int wanted = AskLevel(turn, screen, current);
     if (Confirm(turn, n, screen, wanted)) return true;
   }
 }

@@ -192,5 +192,21 @@ TEST_F(PlanetsTimeOutTest, ATimeOutAtANumberSavesTheTurnAndReturnsToTheLobby) {
   EXPECT_EQ(94, turn.credits);
 }
 
+// Technology already at 99 has no level to ask for: the screen says so and
+// goes back to the choice of planet instead of waiting for the time-out.
+TEST_F(PlanetsTimeOutTest, TopTechnologyGoesBackToTheChoiceOfPlanet) {
+  SetPlanet(1, 1, 20, 1, 99, 0);
+  turn.credits = 50;
+  line.Type("Y1\rT" "Y1\rD5\rY" "N");
+  EXPECT_NO_THROW(ColonizedPlanets(turn));
+  EXPECT_EQ(1, Shown("Planet:  1  Current Technology:  99"));
+  EXPECT_EQ(1, Shown("You can not lower Technology or raise it above 99."));
+  EXPECT_EQ(0, Shown("Desired Technology:"));
+  EXPECT_EQ(0, Shown("Saving your Data Files."));
+  EXPECT_EQ(99, turn.planet(1).tech);
+  EXPECT_EQ(5, turn.planet(1).defenses);
+  EXPECT_EQ(46, turn.credits);
+}
+
 }  // namespace
 }  // namespace turn
