@@ -37,25 +37,42 @@ std::string ListingEntry(int n, const game::PlanetRecord& p, char mark) {
   return entry + mark;
 }
 
-// Clears the screen and lists the player's planets three to a line; a
-// destroyed planet (negative x) loses its owner on the way.
+// The listing's lines of three planets land on rows 5, 8, ..., 20: six
+// lines, eighteen planets a page.
+constexpr int kFirstListRow = 3;
+constexpr int kLastListRow = 20;
+constexpr int kPlanetsPerPage = 18;
+
+// Clears the screen and lists the player's planets three to a line, a page
+// at a time: a longer list goes on after the continue prompt, which also
+// lets the player stop it. Every own planet becomes known in full, listed
+// or not; a destroyed planet (negative x) loses its owner on the way.
 void ShowListing(Turn& turn) {
   int background = 0;
   DoorClearScreen(background);
   turn.coloniesChecked = 1;
   PrintAt("Colonized Planets:", 1, 1);
   PrintAt("  `#-Res-Def-Tech-Bank`    ~#-Res-Def-Tech-Bank~    |#-Res-Def-Tech-Bank|", 2);
-  int count = 0;
+  int count = 0;  // on this page
+  bool listing = true;
   std::string line;
   for (int n = 1; n <= turn.header().planetCount; ++n) {
     game::PlanetRecord& p = turn.planet(n);
     if (p.x < 0) p.owner = 0;
     if (p.owner != turn.playerNo) continue;
+    turn.knowledge(turn.playerNo, n) = game::KnowledgeRecord::kKnownInFull;
+    if (!listing) continue;
+    if (count == kPlanetsPerPage) {
+      listing = ContinuePrompt(turn) == 'Y';
+      DoorClearToEol(23, 1, 0);
+      if (!listing) continue;
+      for (int row = kFirstListRow; row <= kLastListRow; ++row) DoorClearToEol(row, 1, 0);
+      count = 0;
+    }
     int slot = count % 3;
     ++count;
     std::string entry = ListingEntry(n, p, kSlotMarks[slot]);
     line = slot == 0 ? entry : line + entry;
-    turn.knowledge(turn.playerNo, n) = game::KnowledgeRecord::kKnownInFull;
     if (slot == 2) PrintAt(line, count + 2, 1);
   }
   // Shows a last line of one or two entries; a full one is printed again.
