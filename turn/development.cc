@@ -25,6 +25,10 @@ bool IsValidLevel(Development kind, int current, int wanted) {
   return false;
 }
 
+bool HasValidLevel(Development kind, int current) {
+  return kind != Development::kTech || current < kMaxTech;
+}
+
 int64_t DevelopmentCost(Development kind, int current, int wanted) {
   switch (kind) {
     case Development::kResources:

@@ -19,6 +19,10 @@ inline constexpr int kMaxTech = 99;
 // defenses and bank stay at 0 or above.
 bool IsValidLevel(Development kind, int current, int wanted);
 
+// Whether any level at all may be asked for from `current`: false only for
+// technology already at kMaxTech or above, which can go neither up nor down.
+bool HasValidLevel(Development kind, int current);
+
 // The credits that setting `kind` from `current` to `wanted` costs.
 // Resources and technology cost every level from current + 1 up to `wanted`,
 // plus the current level once (so asking for the current level costs it);

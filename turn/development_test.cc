@@ -55,6 +55,25 @@ TEST(DevelopmentRulesTest, TechnologyRisesAndStaysBelowOneHundred) {
   EXPECT_FALSE(IsValidLevel(Development::kTech, 99, 99));
 }
 
+// A planet at the top technology has no level left to ask for; every
+// other value always has one (its current level, or 0).
+TEST(DevelopmentRulesTest, OnlyTopTechnologyLeavesNothingToAskFor) {
+  struct Case {
+    Development kind;
+    int current;
+    bool any;
+  };
+  const Case cases[] = {
+      {Development::kTech, 10, true},       {Development::kTech, 98, true},
+      {Development::kTech, 99, false},      {Development::kTech, 150, false},
+      {Development::kResources, 999, true}, {Development::kDefenses, 9999, true},
+      {Development::kBank, -5, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.any, HasValidLevel(c.kind, c.current)) << static_cast<int>(c.kind) << " at " << c.current;
+  }
+}
+
 TEST(DevelopmentRulesTest, DefensesAndBankStayAtZeroOrAbove) {
   for (Development kind : {Development::kDefenses, Development::kBank}) {
     EXPECT_TRUE(IsValidLevel(kind, 40, 0));

@@ -37,25 +37,42 @@ std::string ListingEntry(int n, const game::PlanetRecord& p, char mark) {
   return entry + mark;
 }
 
-// Clears the screen and lists the player's planets three to a line; a
-// destroyed planet (negative x) loses its owner on the way.
+// The listing's lines of three planets land on rows 5, 8, ..., 20: six
+// lines, eighteen planets a page.
+constexpr int kFirstListRow = 3;
+constexpr int kLastListRow = 20;
+constexpr int kPlanetsPerPage = 18;
+
+// Clears the screen and lists the player's planets three to a line, a page
+// at a time: a longer list goes on after the continue prompt, which also
+// lets the player stop it. Every own planet becomes known in full, listed
+// or not; a destroyed planet (negative x) loses its owner on the way.
 void ShowListing(Turn& turn) {
   int background = 0;
   DoorClearScreen(background);
   turn.coloniesChecked = 1;
   PrintAt("Colonized Planets:", 1, 1);
   PrintAt("  `#-Res-Def-Tech-Bank`    ~#-Res-Def-Tech-Bank~    |#-Res-Def-Tech-Bank|", 2);
-  int count = 0;
+  int count = 0;  // on this page
+  bool listing = true;
   std::string line;
   for (int n = 1; n <= turn.header().planetCount; ++n) {
     game::PlanetRecord& p = turn.planet(n);
     if (p.x < 0) p.owner = 0;
     if (p.owner != turn.playerNo) continue;
+    turn.knowledge(turn.playerNo, n) = game::KnowledgeRecord::kKnownInFull;
+    if (!listing) continue;
+    if (count == kPlanetsPerPage) {
+      listing = ContinuePrompt(turn) == 'Y';
+      DoorClearToEol(23, 1, 0);
+      if (!listing) continue;
+      for (int row = kFirstListRow; row <= kLastListRow; ++row) DoorClearToEol(row, 1, 0);
+      count = 0;
+    }
     int slot = count % 3;
     ++count;
     std::string entry = ListingEntry(n, p, kSlotMarks[slot]);
     line = slot == 0 ? entry : line + entry;
-    turn.knowledge(turn.playerNo, n) = game::KnowledgeRecord::kKnownInFull;
     if (slot == 2) PrintAt(line, count + 2, 1);
   }
   // Shows a last line of one or two entries; a full one is printed again.
@@ -148,6 +165,17 @@ int AskLevel(Turn& turn, const Screen& screen, int current) {
   }
 }
 
+// A screen with no level left to ask for: its heading and help, its error
+// for 3 seconds, then the three rows blanked for the choice of planet.
+void ShowNothingToAsk(const Screen& screen) {
+  PrintAt(screen.heading, kHeadingRow);
+  PrintAt(screen.help, kHelpRow);
+  PrintAt(screen.error, kErrorRow);
+  DoorDelay(3);
+  PrintAt(Blanks(screen.errorBlanks));
+  for (int row : {kHeadingRow, kHelpRow, kPromptRow}) PrintAt(Blanks(70), row);
+}
+
 // Shows the cost and, when the player can pay it, asks to go ahead. Returns
 // false when the credits do not reach (the planet is chosen again).
 bool Confirm(Turn& turn, int n, const Screen& screen, int wanted) {
@@ -182,7 +210,14 @@ bool ModifyOnePlanet(Turn& turn) {
     char key = AskChoice(turn, "RTDB");
     PrintAt(Blanks(68), kErrorRow);
     Screen screen = ScreenFor(key, n, turn.planet(n));
-    int wanted = AskLevel(turn, screen, turn.planet(n).*screen.value);
+    const int current = turn.planet(n).*screen.value;
+    if (!HasValidLevel(screen.kind, current)) {
+      // Technology at the top: no entry could be accepted, and the question
+      // would only end with the turn's time-out. Say so and choose again.
+      ShowNothingToAsk(screen);
+      continue;
+    }
+    int wanted = AskLevel(turn, screen, current);
     if (Confirm(turn, n, screen, wanted)) return true;
   }
 }

@@ -48,6 +48,39 @@ TEST_F(PlanetsTest, ListsThreePlanetsToALine) {
   EXPECT_EQ(1, turn.coloniesChecked);
 }
 
+// Six lines of three fill rows 5 to 20; a longer list goes on a page at a
+// time after the continue prompt, which also lets the player stop it.
+TEST_F(PlanetsTest, AListLongerThanEighteenPlanetsGoesOnAPageAtATime) {
+  turn.header().planetCount = 23;
+  for (int n = 1; n <= 23; ++n) SetPlanet(n, n == 20 ? 2 : 1, n, 0, 10, 0).x = n;
+  const std::string first = "  1   1   0  10   0  2   2   0  10   0  3   3   0  10   0";
+  const std::string sixth = " 16  16   0  10   0 17  17   0  10   0 18  18   0  10   0";
+  struct Case {
+    const char* keys;
+    std::string row5, row6, row20;
+  };
+  const Case cases[] = {
+      {"YN", " 19  19   0  10   0 21  21   0  10   0 22  22   0  10   0", " 23  23   0  10   0", ""},
+      {"CN", first, "", sixth},  // the list stops after its first page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    for (int n = 1; n <= 23; ++n) turn.knowledge(1, n) = 0;
+    const int prompts = Shown("Press (Y) to continue the list.");
+    line.Type(c.keys);
+    ColonizedPlanets(turn);
+    EXPECT_EQ(prompts + 1, Shown("Press (Y) to continue the list."));
+    EXPECT_EQ(c.row5, LocalRow(5));
+    EXPECT_EQ(c.row6, LocalRow(6));
+    EXPECT_EQ(c.row20, LocalRow(20));
+    EXPECT_EQ(" 0 Credits Remaining.  Do you wish to modify any of your planets? (Y/N)", LocalRow(21));
+    EXPECT_EQ("", LocalRow(23));
+    // Every own planet is known in full, shown or not.
+    for (int n = 1; n <= 23; ++n) EXPECT_EQ(n == 20 ? 0 : 2, turn.knowledge(1, n)) << n;
+  }
+  EXPECT_NE(std::string::npos, SentText().find(sixth));
+}
+
 TEST_F(PlanetsTest, SpendingAllCreditsCountsAsFleetsBuilt) {
   SetPlanet(2, 1, 1, 0, 10, 0);
   turn.credits = 66;
@@ -190,6 +223,22 @@ TEST_F(PlanetsTimeOutTest, ATimeOutAtANumberSavesTheTurnAndReturnsToTheLobby) {
   EXPECT_EQ(3, saved->planets[1].resources);
   EXPECT_EQ(2, saved->knowledge[1][1]);
   EXPECT_EQ(94, turn.credits);
+}
+
+// Technology already at 99 has no level to ask for: the screen says so and
+// goes back to the choice of planet instead of waiting for the time-out.
+TEST_F(PlanetsTimeOutTest, TopTechnologyGoesBackToTheChoiceOfPlanet) {
+  SetPlanet(1, 1, 20, 1, 99, 0);
+  turn.credits = 50;
+  line.Type("Y1\rT" "Y1\rD5\rY" "N");
+  EXPECT_NO_THROW(ColonizedPlanets(turn));
+  EXPECT_EQ(1, Shown("Planet:  1  Current Technology:  99"));
+  EXPECT_EQ(1, Shown("You can not lower Technology or raise it above 99."));
+  EXPECT_EQ(0, Shown("Desired Technology:"));
+  EXPECT_EQ(0, Shown("Saving your Data Files."));
+  EXPECT_EQ(99, turn.planet(1).tech);
+  EXPECT_EQ(5, turn.planet(1).defenses);
+  EXPECT_EQ(46, turn.credits);
 }
 
 }  // namespace
