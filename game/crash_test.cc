@@ -96,7 +96,7 @@ TEST(CrashTest, RegistryChangesKilledAtRandomMomentsStayInStep) {
 
   auto start = Clock::now();
   Creation c;
-  ASSERT_TRUE(CreateGame(dir.path(), *galaxy, me.recordNo, 0, &c).ok());
+  ASSERT_TRUE(CreateGame(dir.path(), *galaxy, me.recordNo, kNoNode, &c).ok());
   auto create_time = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 
   std::mt19937 random(19940315);
@@ -107,7 +107,7 @@ TEST(CrashTest, RegistryChangesKilledAtRandomMomentsStayInStep) {
         [&] {
           for (;;) {
             Creation made;
-            CreateGame(dir.path(), *galaxy, me.recordNo, 0, &made);
+            CreateGame(dir.path(), *galaxy, me.recordNo, kNoNode, &made);
             if (made.outcome != CreateOutcome::kCreated) {  // nine games: start over
               DirectoryLock lock;
               lock.Acquire(dir.path());

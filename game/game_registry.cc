@@ -45,22 +45,22 @@ bool IsFreePlayerSlot(const GameHeader& header, int p) {
   return header.turnsPlayed[p] == 0 && TrimRight(header.empireName[p]) == kFreeName;
 }
 
-// Locks `game_no` for `node` (no lock when node <= 0). The registry change is
+// Locks `game_no` for `node` (no lock for kNoNode). The registry change is
 // already committed; a failure here leaves the game unlocked, as after a
 // turn, and is reported. A living process holding a lock on a number no game
 // had yet keeps it: the node then cannot play the new game this time.
 Status LockForNode(const std::string& dir, int game_no, int node) {
-  if (node <= 0) return Status::Ok();
+  if (node == kNoNode) return Status::Ok();
   LockAttempt attempt;
   return TryLockGameLocked(dir, game_no, node, &attempt);
 }
 
-// Takes `game_no` for `node` before a join changes anything (node <= 0: only
+// Takes `game_no` for `node` before a join changes anything (kNoNode: only
 // looks for a living holder). *in_use names the holder when another process
 // has it.
 Status TakeForJoin(const std::string& dir, int game_no, int node, bool* in_use, int* holder_node) {
   *in_use = false;
-  if (node > 0) {
+  if (node != kNoNode) {
     LockAttempt attempt;
     Status s = TryLockGameLocked(dir, game_no, node, &attempt);
     if (s.ok() && !attempt.locked) {
@@ -238,7 +238,7 @@ Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int n
     if (IsFreePlayerSlot(header, p)) slot = p;
   }
   if (!s.ok() || slot == 0) {
-    if (node > 0) ReleaseGameLockLocked(dir, game_no);
+    if (node != kNoNode) ReleaseGameLockLocked(dir, game_no);
     if (!s.ok()) return s;
     result->outcome = JoinOutcome::kNoPlayerSlot;
     return Status::Ok();
@@ -259,7 +259,7 @@ Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int n
     s = CommitFiles(dir, updates);
   }
   if (!s.ok()) {
-    if (node > 0) ReleaseGameLockLocked(dir, game_no);
+    if (node != kNoNode) ReleaseGameLockLocked(dir, game_no);
     return s;
   }
   result->outcome = JoinOutcome::kJoined;

@@ -63,12 +63,18 @@ struct Creation {
   int gameNo = 0;  // the new game's number when created
 };
 
+// For CreateGame and JoinGame: the registry change alone, the game left
+// unlocked (no turn follows). Every node of a board, node 0 of a one-node
+// board included, has its game locked.
+inline constexpr int kNoNode = -1;
+
 // Enters a newly generated galaxy as the next game (gameCount + 1) in one
 // step: writes its four files (header as given, so the creator's empire name
 // is in slot 1), appends its GameEntry (status 0, joinedCount 1, spare 2),
-// puts it into the creator's lowest empty game slot as player 1, and, when
-// `node` > 0, locks the game for that node (markers.h: this process holds
-// the lock). A stale game lock left on the new number is removed first.
+// puts it into the creator's lowest empty game slot as player 1, and,
+// unless `node` is kNoNode, locks the game for that node (markers.h: this
+// process holds the lock). A stale game lock left on the new number is
+// removed first.
 Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_no, int node,
                   Creation* result);
 
@@ -91,9 +97,9 @@ struct Joining {
 // slot whose empire name is "None" and whose turnsPlayed is 0, writes the
 // caller's empire name (the full 20-character field) there, keeps lastPlayed
 // as it was, raises joinedCount (status 1 once the last slot is taken), puts
-// the game into the caller's lowest empty game slot, and, when `node` > 0,
-// locks the game for that node (as the hand-off needs; markers.h: this
-// process holds the lock). Nothing changes on a refusal. A join is refused
+// the game into the caller's lowest empty game slot, and, unless `node` is
+// kNoNode, locks the game for that node (as the hand-off needs; markers.h:
+// this process holds the lock). Nothing changes on a refusal. A join is refused
 // while another living process holds the game's lock, since that node's turn
 // program would save its older header over the join; a stale lock is removed.
 Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int node,

@@ -171,11 +171,29 @@ TEST_F(GameRegistryTest, ADamagedRegistryCreatesNoGameOverARunningOne) {
   EXPECT_FALSE(dir_.Has("1.loc"));
 }
 
+// A one-node board names its node 0: the game it creates or joins is locked
+// for that node like any other, so its turn program may play it.
+TEST_F(GameRegistryTest, NodeZeroLocksTheGameItCreatesOrJoins) {
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
+  EXPECT_TRUE(HoldsGameLock(path(), 1));
+  GameLock lock;
+  ASSERT_TRUE(ReadGameLock(path(), 1, &lock).ok());
+  EXPECT_EQ(0, lock.node);
+  ASSERT_TRUE(ReleaseGameLock(path(), 1).ok());
+
+  ASSERT_EQ(JoinOutcome::kJoined, Join(1, bob, 0).outcome);
+  EXPECT_TRUE(HoldsGameLock(path(), 1));
+  ASSERT_TRUE(ReadGameLock(path(), 1, &lock).ok());
+  EXPECT_EQ(0, lock.node);
+}
+
 TEST_F(GameRegistryTest, TheEleventhGameIsRefused) {
   int jane = Enrol("Jane");
   int bob = Enrol("Bob");
   for (int g = 1; g <= 10; ++g) {
-    Creation c = Create(2, g <= 5 ? jane : bob, 0);
+    Creation c = Create(2, g <= 5 ? jane : bob, kNoNode);
     ASSERT_EQ(CreateOutcome::kCreated, c.outcome);
     EXPECT_EQ(g, c.gameNo);
   }
@@ -192,8 +210,8 @@ TEST_F(GameRegistryTest, TheEleventhGameIsRefused) {
 
 TEST_F(GameRegistryTest, ACreatorInNineGamesGetsNoTenth) {
   int jane = Enrol("Jane");
-  for (int g = 1; g <= 9; ++g) ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
-  EXPECT_EQ(CreateOutcome::kNoCallerSlot, Create(2, jane, 0).outcome);
+  for (int g = 1; g <= 9; ++g) ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
+  EXPECT_EQ(CreateOutcome::kNoCallerSlot, Create(2, jane, kNoNode).outcome);
   EXPECT_FALSE(dir_.Has("10.gax"));
   GamesTable t;
   ASSERT_TRUE(LoadGames(path(), &t).ok());
@@ -203,7 +221,7 @@ TEST_F(GameRegistryTest, ACreatorInNineGamesGetsNoTenth) {
 TEST_F(GameRegistryTest, JoiningTheLastSlotFillsTheGame) {
   int jane = Enrol("Jane");
   int bob = Enrol("Bob");
-  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
   GameHeader before;
   ASSERT_TRUE(ReadHeader(path(), 1, &before).ok());
 
@@ -235,7 +253,7 @@ TEST_F(GameRegistryTest, JoiningTheLastSlotFillsTheGame) {
 TEST_F(GameRegistryTest, RefusedJoinsChangeNothing) {
   int jane = Enrol("Jane");
   int bob = Enrol("Bob");
-  ASSERT_EQ(CreateOutcome::kCreated, Create(4, jane, 0).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(4, jane, kNoNode).outcome);
   auto snapshot = [&] { return dir_.Read("games.nd") + dir_.Read("user.nd") + dir_.Read("1.gax"); };
   const std::string before = snapshot();
 
@@ -261,28 +279,28 @@ TEST_F(GameRegistryTest, RefusedJoinsChangeNothing) {
 TEST_F(GameRegistryTest, DamagedHeaderWithNoFreeSlot) {
   int jane = Enrol("Jane");
   int bob = Enrol("Bob");
-  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
   GameHeader h;
   ASSERT_TRUE(ReadHeader(path(), 1, &h).ok());
   h.turnsPlayed[2] = 1;  // "None" who has played a turn
   ASSERT_TRUE(WriteHeader(path(), 1, h).ok());
-  EXPECT_EQ(JoinOutcome::kNoPlayerSlot, Join(1, bob, 0).outcome);
+  EXPECT_EQ(JoinOutcome::kNoPlayerSlot, Join(1, bob, kNoNode).outcome);
   EXPECT_EQ(0, Caller(bob).slotGame[1]);
 }
 
 TEST_F(GameRegistryTest, ACallerInNineGamesCannotJoin) {
   int jane = Enrol("Jane");
   int bob = Enrol("Bob");
-  for (int g = 1; g <= 9; ++g) ASSERT_EQ(CreateOutcome::kCreated, Create(2, bob, 0).outcome);
-  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
-  EXPECT_EQ(JoinOutcome::kNoCallerSlot, Join(10, bob, 0).outcome);
+  for (int g = 1; g <= 9; ++g) ASSERT_EQ(CreateOutcome::kCreated, Create(2, bob, kNoNode).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
+  EXPECT_EQ(JoinOutcome::kNoCallerSlot, Join(10, bob, kNoNode).outcome);
 }
 
 TEST_F(GameRegistryTest, AFinishedGameKeepsItsFilesAndTakesNoMorePlayers) {
   int jane = Enrol("Jane");
   int bob = Enrol("Bob");
-  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
-  ASSERT_EQ(CreateOutcome::kCreated, Create(3, jane, 0).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(3, jane, kNoNode).outcome);
   ASSERT_TRUE(MarkGameFinished(path(), 2).ok());
   const std::string finished =
       " 2 \r\n 0 \r\n 1 \r\n 2 \r\n 2 \r\n 2 \r\n 1 \r\n 2 \r\n 3 \r\n";
@@ -294,7 +312,7 @@ TEST_F(GameRegistryTest, AFinishedGameKeepsItsFilesAndTakesNoMorePlayers) {
   ASSERT_TRUE(LoadGames(path(), &t).ok());
   EXPECT_EQ(GameEntry::kFinished, t.games[2].status);
   EXPECT_EQ(1, t.firstOpenGame);
-  EXPECT_EQ(JoinOutcome::kNotOpen, Join(2, bob, 0).outcome);
+  EXPECT_EQ(JoinOutcome::kNotOpen, Join(2, bob, kNoNode).outcome);
 
   ASSERT_TRUE(MarkGameFinished(path(), 2).ok());
   EXPECT_EQ(finished, dir_.Read("games.nd"));
@@ -305,9 +323,9 @@ TEST_F(GameRegistryTest, AFinishedGameKeepsItsFilesAndTakesNoMorePlayers) {
 TEST_F(GameRegistryTest, AFullGameOnceFinishedStaysFinished) {
   int jane = Enrol("Jane");
   int bob = Enrol("Bob");
-  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
-  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, 0).outcome);
-  ASSERT_EQ(JoinOutcome::kJoined, Join(1, bob, 0).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
+  ASSERT_EQ(JoinOutcome::kJoined, Join(1, bob, kNoNode).outcome);
   ASSERT_TRUE(MarkGameFinished(path(), 1).ok());
   GamesTable t;
   ASSERT_TRUE(LoadGames(path(), &t).ok());

@@ -201,6 +201,22 @@ class ModemTurnTest(LaunchTest):
         self.assertEqual(c.modes_before, termios.tcgetattr(c.slave))
 
 
+class OneNodeBoardTest(LaunchTest):
+    """A one-node board names its node 0 in DOOR.SYS."""
+
+    def test_node_zero_plays_the_galaxy_it_creates(self):
+        folder = self.folder(seed=True, drop_lines=door_sys_lines(node=0))
+        line = fp.Line(folder, self)
+        fp.arrive(folder, self, "Zero Dominion", line=line)
+        fp.create_galaxy(line)
+        fp.into_turn(line)
+        fp.report_to_menu(line)
+        fp.end_turn(line)
+        self.assertEqual(1, fp.read_header(folder.path, 1)["turns"][1])
+        self.assertEqual(0, fp.leave(line))
+        self.assertFalse(folder.exists("HATCH.ERR"))
+
+
 class ShellPipesTest(LaunchTest):
     """Mystic runs the command line through /bin/sh, the door's standard
     input and output redirected: no terminal at all."""
