@@ -34,6 +34,13 @@ std::vector<std::string> Expected(const std::string& fixture, const std::map<siz
   return lines;
 }
 
+// The fixture's text with line n replaced by `text`.
+std::string FixtureWithLine(const std::string& fixture, size_t n, const std::string& text) {
+  std::vector<std::string> lines = CrLfLines(ReadBytes(TestDataPath(fixture)));
+  lines[n - 1] = text;
+  return JoinCrLf(lines);
+}
+
 // Read and written back with nothing changed, at 12:00, five minutes after
 // the door started: each file comes back with the minutes left and used of
 // that moment and its own reshaped lines, and nothing else changed.
@@ -72,15 +79,44 @@ TEST_F(DropWriteTest, TheCallersNameComesBackAsWritten) {
   for (const Case& c : cases) {
     for (const std::string name : {"Bartholomew Quentin Fairfax", "Al Short"}) {
       session = DoorSession{};
-      std::vector<std::string> lines = CrLfLines(ReadBytes(TestDataPath(c.fixture)));
-      lines[c.nameLine - 1] = name;
-      std::string text;
-      for (const std::string& line : lines) text += line + "\r\n";
-      PlaceText(c.fixture, text);
+      PlaceText(c.fixture, FixtureWithLine(c.fixture, c.nameLine, name));
       ASSERT_TRUE(Read(c.fixture).ok()) << c.fixture;
       ASSERT_EQ(WriteResult::kWritten, WriteBack().outcome) << c.fixture;
       EXPECT_EQ(name, CrLfLines(ReadBytes(dir / c.fixture))[c.nameLine - 1]) << c.fixture;
     }
+  }
+}
+
+// The lines the door only keeps go back byte for byte, blanks and all (a
+// password, a speed text or a comment as the BBS padded it); the lines it
+// reads are read without their blanks and written as the door has them.
+TEST_F(DropWriteTest, KeptLinesComeBackByteForByte) {
+  struct Case {
+    std::string fixture;
+    size_t line;
+    std::string read, written;
+  } cases[] = {
+      {"DOOR.SYS", 11, "  Springfield, IL ", "  Springfield, IL "},
+      {"DOOR.SYS", 14, "SECRET   ", "SECRET   "},
+      {"DOOR.SYS", 50, " Likes space games", " Likes space games"},
+      {"DOOR.SYS", 6, " Y  ", "Y"},
+      {"DOOR.SYS", 10, " Jane Q Caller  ", "Jane Q Caller"},
+      {"CALLINFO.BBS", 3, "ANNAPOLIS, MD   ", "ANNAPOLIS, MD   "},
+      {"CALLINFO.BBS", 1, "  JOHN DOE ", "JOHN DOE"},
+      {"DORINFO3.DEF", 5, "19200 BAUD,N,8,1  ", "19200 BAUD,N,8,1  "},
+      {"DORINFO3.DEF", 9, " BOSTON, MA", " BOSTON, MA"},
+      {"DORINFO3.DEF", 7, " ALICE ", "ALICE"},
+      {"SFDOORS.DAT", 3, "  PASS ", "  PASS "},
+      {"USERINFO.DAT", 3, " HELD3  ", " HELD3  "},
+      {"TRIBBS.SYS", 3, " PASS ", " PASS "},
+  };
+  Place("USERINFO-DOOR.SYS", "DOOR.SYS");  // read before USERINFO.DAT
+  for (const Case& c : cases) {
+    session = DoorSession{};
+    PlaceText(c.fixture, FixtureWithLine(c.fixture, c.line, c.read));
+    ASSERT_TRUE(Read(c.fixture).ok()) << c.fixture;
+    ASSERT_EQ(WriteResult::kWritten, WriteBack().outcome) << c.fixture;
+    EXPECT_EQ(c.written, CrLfLines(ReadBytes(dir / c.fixture))[c.line - 1]) << c.fixture << " line " << c.line;
   }
 }
 
