@@ -382,6 +382,7 @@ void ReadDropText(int type, std::string_view path, std::string_view text, const 
                   const ClockTime& now, SessionFacts& s, DropFileState* state) {
   std::vector<std::string>& L = state->lines;
   L = SplitLines(text, LineCountOf(type));
+  state->lineEnd = LineEndOf(text);
   switch (type) {
     case kDoorSys: ReadDoorSys(L, now, s); break;
     case kCallinfoBbs: ReadCallinfo(L, s); break;

@@ -66,6 +66,7 @@ namespace door {
 struct DropFileState {
   std::string path;                // the drop file as found on disk; written back there
   std::vector<std::string> lines;  // text types: the lines as read, [0] is line 1
+  std::string lineEnd = "\r\n";  // text types: the line end the BBS wrote (LineEndOf)
   PcboardState pcboard;            // types 1 and 2
   // DOOR32.SYS: how the caller is connected. With comm type 2 and a handle
   // that is an open socket, that socket is the caller's line.

@@ -220,7 +220,7 @@ WriteResult WriteDropFile(const SessionFacts& s, const DropFileState& state, con
     case kSfdoorsDat:
     case kUserinfoDat:
     case kTribbsSys: {
-      std::string text = JoinCrLf(DropTextLines(type, s, state, t.minutesUsed, t.minutesLeft));
+      std::string text = JoinLines(DropTextLines(type, s, state, t.minutesUsed, t.minutesLeft), state.lineEnd);
       if (int error = ReplaceFile(state.path, text)) {
         return WriteResult{WriteResult::kFileError, error, WritePlaceOf(type), state.path};
       }

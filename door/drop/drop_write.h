@@ -4,7 +4,9 @@
 //
 // The file read at the start (DropFileState::path) is replaced with the
 // session's values and every kept line as it was read; PCBoard's files are
-// written as pcboard.h says. Text files get CR LF line ends. The lines, by
+// written as pcboard.h says. Text files get the line ends they were read
+// with (LF from a Linux BBS, CR LF from a DOS one; CR LF when the file had
+// none). The lines, by
 // number ("kept" is the line as read; "kept number" its number as decimal
 // text without a blank; "Y/N" is "Y" when the condition holds):
 //

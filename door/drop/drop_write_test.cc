@@ -120,6 +120,33 @@ TEST_F(DropWriteTest, KeptLinesComeBackByteForByte) {
   }
 }
 
+// Linux BBSes write their drop files with LF line ends, DOS ones with CR LF:
+// each file goes back with the line ends it came with (a line-by-line
+// reader of the BBS would otherwise find a CR at the end of every value).
+TEST_F(DropWriteTest, LineEndsComeBackAsTheBbsWroteThem) {
+  struct Case {
+    std::string fixture, end;
+  } cases[] = {
+      {"DOOR.SYS", "\n"},     {"CALLINFO.BBS", "\n"}, {"DORINFO3.DEF", "\n"}, {"SFDOORS.DAT", "\n"},
+      {"USERINFO.DAT", "\n"}, {"TRIBBS.SYS", "\n"},   {"DOOR.SYS", "\r"},     {"DOOR.SYS", "\r\n"},
+  };
+  Place("USERINFO-DOOR.SYS", "DOOR.SYS");  // read before USERINFO.DAT
+  for (const Case& c : cases) {
+    session = DoorSession{};
+    std::string crlf_written = RoundTrip(c.fixture, c.fixture);
+    std::string bytes = ReadBytes(TestDataPath(c.fixture));
+    std::string own;
+    for (const std::string& line : CrLfLines(bytes)) own += line + c.end;
+    session = DoorSession{};
+    PlaceText(c.fixture, own);
+    ASSERT_TRUE(Read(c.fixture).ok()) << c.fixture;
+    ASSERT_EQ(WriteResult::kWritten, WriteBack().outcome) << c.fixture;
+    std::string expected;
+    for (const std::string& line : CrLfLines(crlf_written)) expected += line + c.end;
+    EXPECT_EQ(expected, ReadBytes(dir / c.fixture)) << c.fixture << " " << c.end.size();
+  }
+}
+
 TEST_F(DropWriteTest, UserinfoRoundTripLeavesTheDoorSysBesideItAlone) {
   Place("USERINFO-DOOR.SYS", "DOOR.SYS");
   std::string written = RoundTrip("USERINFO.DAT", "USERINFO.DAT");
