@@ -182,6 +182,9 @@ void ReadSfdoors(std::vector<std::string>& L, const ClockTime& now, SessionFacts
       case 15: {
         int32_t seconds = ReadNumber(t);
         s.loginTimeText = DecimalText(seconds / 3600) + ":" + DecimalText(seconds % 3600 / 60);
+        // The minutes used count from the log-on, as in the other formats; a
+        // number that is no time of day leaves them counting from now.
+        if (seconds >= 0 && seconds < 24 * 3600) s.loginMinute = seconds / 60;
         break;
       }
       case 21: s.errorCorrecting = EqualsNoCase(t, "TRUE") ? 1 : 0; break;

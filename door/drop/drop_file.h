@@ -23,7 +23,7 @@
 // SFDOORS.DAT (33): 1 userRecord, 2 userName, 4 firstName, 5 baudText (a
 // number 0 = "LOCAL"), 6 comPort, 7 timeAllowed, 10 "TRUE" = ANSI and
 // colour, 11 securityLevel, 12 uploads, 13 downloads, 15 seconds after
-// midnight of the log-on -> loginTimeText as h:m, 21 "TRUE" =
+// midnight of the log-on -> loginTimeText as h:m and loginMinute, 21 "TRUE" =
 // errorCorrecting, 24 nodeNumber.
 // USERINFO.DAT (19), read after the DOOR.SYS beside it: 1 userName,
 // 2 baudText, 5 errorCorrecting, 6 log-on time, 8 timeAllowed.
