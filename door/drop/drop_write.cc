@@ -19,6 +19,8 @@ class TextOut {
   std::string KeptNumber(size_t n) const { return DecimalText(ReadNumber(Kept(n))); }
   // Whether line n as read holds more than blanks.
   bool HasText(size_t n) const { return !Trim(Kept(n)).empty(); }
+  // Whether the file read went on past line n.
+  bool WentOnPast(size_t n) const { return kept_.size() > n; }
 
   void Put(std::string text) { out_.push_back(std::move(text)); }
   void PutKept(size_t from, size_t to) {
@@ -65,9 +67,11 @@ std::vector<std::string> DoorSysLines(const SessionFacts& s, TextOut out, int mi
   out.Put(N(s.downloads));
   out.PutKeptNumbers(30, 31);
   out.PutKept(32, 32);
-  if (!out.HasText(33)) return out.Take();
+  // The tail follows as far as the file read had it, an empty line in it
+  // or not; a file that ended on an empty line 33 or 34 ends before it.
+  if (!out.HasText(33) && !out.WentOnPast(33)) return out.Take();
   out.PutKept(33, 33);
-  if (!out.HasText(34)) return out.Take();
+  if (!out.HasText(34) && !out.WentOnPast(34)) return out.Take();
   out.PutKept(34, 37);
   out.Put(YesNo(s.errorCorrecting == 1));
   out.PutKept(39, 40);

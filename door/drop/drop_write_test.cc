@@ -186,19 +186,27 @@ TEST_F(DropWriteTest, DoorSysOf31LinesComesBackWith32) {
   EXPECT_EQ("9999", written[30]);
 }
 
-TEST_F(DropWriteTest, DoorSysLinesAfter32OnlyWhen33And34AreThere) {
+// Lines 33 and 34 come back when they say something or the file went on
+// past them: a 52-line file whose line 33 or 34 is empty comes back whole.
+TEST_F(DropWriteTest, DoorSysLinesAfter32OnlyWhenTheFileHadThem) {
   struct Case {
     std::string line33, line34;
-    size_t written;
-  } cases[] = {{"", "", 32}, {"", "/files/", 32}, {"/msgs/", "", 33}, {"/msgs/", "/files/", 52}};
+    size_t read, written;
+  } cases[] = {
+      {"", "", 52, 52},       {"", "/files/", 52, 52},       {"/msgs/", "", 52, 52}, {"/msgs/", "/files/", 52, 52},
+      {"", "", 33, 32},       {"/msgs/", "", 33, 33},        {"", "", 34, 33},       {"/msgs/", "", 34, 33},
+      {"", "/files/", 34, 52}, {"/msgs/", "/files/", 34, 52}, {"  ", "", 33, 32},
+  };
   for (const Case& c : cases) {
     std::vector<std::string> lines = CrLfLines(ReadBytes(TestDataPath("DOOR.SYS")));
     lines[32] = c.line33;
     lines[33] = c.line34;
+    lines.resize(c.read);
     PlaceText("DOOR.SYS", JoinCrLf(lines));
     ASSERT_TRUE(Read("DOOR.SYS").ok());
     ASSERT_TRUE(WriteBack().ok());
-    EXPECT_EQ(c.written, CrLfLines(ReadBytes(dir / "DOOR.SYS")).size()) << c.line33 << "|" << c.line34;
+    EXPECT_EQ(c.written, CrLfLines(ReadBytes(dir / "DOOR.SYS")).size())
+        << c.line33 << "|" << c.line34 << " of " << c.read << " lines";
   }
 }
 
