@@ -48,7 +48,10 @@ void ReadDoorSys(std::vector<std::string>& L, const ClockTime& now, SessionFacts
       case 10: s.userName = t; break;
       case 15: s.securityLevel = ReadNumber(t); break;
       case 16: s.timesOn = ReadNumber(t); break;
-      case 17: s.lastCallDate = Mid(t, 0, 2) + "-" + Mid(t, 3, 2) + "-" + Right(t, 2); break;
+      case 17:
+        // An empty date stays empty rather than going back as "--".
+        s.lastCallDate = t.empty() ? t : Mid(t, 0, 2) + "-" + Mid(t, 3, 2) + "-" + Right(t, 2);
+        break;
       case 19: s.timeAllowed = ClampTo16(ReadNumber(t)); break;
       case 20: {
         L[19] = ToUpper(L[19]);

@@ -210,6 +210,21 @@ TEST_F(DropWriteTest, DoorSysLinesAfter32OnlyWhenTheFileHadThem) {
   }
 }
 
+// Line 17 goes back with "-" between the parts; an empty date stays empty.
+TEST_F(DropWriteTest, DoorSysLastCallDate) {
+  struct Case {
+    std::string read, written;
+  } cases[] = {{"03/14/94", "03-14-94"}, {"03/14/1994", "03-14-94"}, {"", ""}, {"   ", ""}};
+  for (const Case& c : cases) {
+    session = DoorSession{};
+    PlaceText("DOOR.SYS", FixtureWithLine("DOOR.SYS", 17, c.read));
+    ASSERT_TRUE(Read("DOOR.SYS").ok());
+    EXPECT_EQ(c.written, session.lastCallDate) << c.read;
+    ASSERT_TRUE(WriteBack().ok());
+    EXPECT_EQ(c.written, CrLfLines(ReadBytes(dir / "DOOR.SYS"))[16]) << c.read;
+  }
+}
+
 TEST_F(DropWriteTest, DoorSysLocalComesBackAsCom0) {
   PlaceText("DOOR.SYS", "LOCAL\r\n0\r\n");
   ASSERT_TRUE(Read("DOOR.SYS").ok());
