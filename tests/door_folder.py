@@ -30,22 +30,24 @@ def door32_lines(comm_type, handle, name="Dee Caller", minutes=60, emulation=1):
             str(emulation), "1"]
 
 
-def write_lines(path, lines):
+def write_lines(path, lines, end="\r\n"):
     with open(path, "wb") as f:
-        f.write("".join(line + "\r\n" for line in lines).encode("cp437"))
+        f.write("".join(line + end for line in lines).encode("cp437"))
 
 
-def read_lines(path):
+def read_lines(path, end="\r\n"):
     with open(path, "rb") as f:
-        return f.read().decode("cp437").split("\r\n")[:-1]
+        return f.read().decode("cp437").split(end)[:-1]
 
 
 class DoorFolder:
     """A scratch game folder holding novadrift.cfg and a drop file."""
 
-    def __init__(self, drop_name="DOOR.SYS", drop_lines=None, games_per_caller=9, seed=False):
+    def __init__(self, drop_name="DOOR.SYS", drop_lines=None, games_per_caller=9, seed=False, line_end="\r\n"):
         """With `seed` the folder also gets what ships in data/ (screens,
-        texts, the ship table, the opening counter), as a sysop installs it."""
+        texts, the ship table, the opening counter), as a sysop installs it.
+        `line_end` is the drop file's: LF as Linux BBSes write it, CR LF as DOS
+        ones did."""
         self._tmp = tempfile.TemporaryDirectory(prefix="nd-door-")
         self.path = self._tmp.name
         if seed:
@@ -55,7 +57,7 @@ class DoorFolder:
         if drop_lines is None:
             drop_lines = door_sys_lines()
         if drop_lines is not False:
-            write_lines(self.drop_path, drop_lines)
+            write_lines(self.drop_path, drop_lines, line_end)
         self.config = os.path.join(self.path, "novadrift.cfg")
         write_lines(self.config, [self.drop_path, "Test BBS", "Sam", "Sysop", str(games_per_caller)])
 

@@ -58,6 +58,26 @@ class ExitTest(SessionTest):
         self.assertRegex(after[43], r"^\d\d:\d\d$")
         self.assertEqual([], self.error_log(folder))
 
+    def test_a_linux_boards_door_sys_comes_back_in_its_own_shape(self):
+        # LF line ends, and blanks around lines the door only keeps: the BBS
+        # gets its file back with the same line ends and those lines byte for
+        # byte; only the lines the door reports on change.
+        before = door_sys_lines()
+        before[10] = "  Springfield "
+        before[13] = "SECRET  "
+        before[49] = " Likes space games"
+        c, folder = self.start(self.folder(drop_lines=before, line_end="\n"))
+        c.type("spend 10\r")
+        c.wait_text("Spent 10")
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        raw = folder.read("DOOR.SYS")
+        self.assertNotIn(b"\r", raw)
+        after = read_lines(folder.drop_path, "\n")
+        self.assertEqual(52, len(after))
+        changed = [n + 1 for n in range(52) if before[n] != after[n]]
+        self.assertEqual([17, 19, 44], changed)
+
     def test_hang_up_exit_codes(self):
         cases = [("G", "DOOR.SYS", door_sys_lines(), 62),
                  ("g", "DOOR.SYS", door_sys_lines(), 62),

@@ -31,10 +31,10 @@ void SetLoginTime(SessionFacts& s, const std::string& hh_mm) {
 void ReadDoorSys(std::vector<std::string>& L, const ClockTime& now, SessionFacts& s) {
   bool local_port = false;
   for (size_t n = 1; n <= L.size(); ++n) {
-    std::string& t = L[n - 1];
+    const std::string t = Trim(L[n - 1]);
     switch (n) {
       case 1:
-        if (EqualsNoCase(t, "LOCAL")) t = "COM0:";
+        if (EqualsNoCase(t, "LOCAL")) L[0] = "COM0:";
         s.comPort = PortNumber(t);
         local_port = PortIsLocal(s.comPort);
         break;
@@ -48,12 +48,17 @@ void ReadDoorSys(std::vector<std::string>& L, const ClockTime& now, SessionFacts
       case 10: s.userName = t; break;
       case 15: s.securityLevel = ReadNumber(t); break;
       case 16: s.timesOn = ReadNumber(t); break;
-      case 17: s.lastCallDate = Mid(t, 0, 2) + "-" + Mid(t, 3, 2) + "-" + Right(t, 2); break;
-      case 19: s.timeAllowed = ClampTo16(ReadNumber(t)); break;
-      case 20:
-        t = ToUpper(t);
-        s.colour = t == "GR" || t == "RIP" ? -1 : 0;
+      case 17:
+        // An empty date stays empty rather than going back as "--".
+        s.lastCallDate = t.empty() ? t : Mid(t, 0, 2) + "-" + Mid(t, 3, 2) + "-" + Right(t, 2);
         break;
+      case 19: s.timeAllowed = ClampTo16(ReadNumber(t)); break;
+      case 20: {
+        L[19] = ToUpper(L[19]);
+        const std::string graphics = ToUpper(t);
+        s.colour = graphics == "GR" || graphics == "RIP" ? -1 : 0;
+        break;
+      }
       case 21: s.pageLength = ReadNumber(t); break;
       case 26: s.userRecord = ReadNumber(t); break;
       case 28: s.uploads = ReadNumber(t); break;
@@ -64,7 +69,8 @@ void ReadDoorSys(std::vector<std::string>& L, const ClockTime& now, SessionFacts
   }
   // The port decides over whatever speed line 2 gives.
   if (local_port) MakeLocal(s);
-  SetLoginTime(s, L.size() >= 44 && !L[43].empty() ? L[43] : TimeText(now));
+  const std::string login = L.size() >= 44 ? Trim(L[43]) : std::string();
+  SetLoginTime(s, !login.empty() ? login : TimeText(now));
 }
 
 const char* SpeedOfCallinfoCode(const std::string& code) {
@@ -77,7 +83,7 @@ void ReadCallinfo(std::vector<std::string>& L, SessionFacts& s) {
   s.localDisplay = -1;
   s.nodeNumber = 1;
   for (size_t n = 1; n <= L.size(); ++n) {
-    const std::string& t = L[n - 1];
+    const std::string t = Trim(L[n - 1]);
     switch (n) {
       case 1: s.userName = t; break;
       case 2: {
@@ -129,7 +135,7 @@ void ReadDorinfo(std::vector<std::string>& L, std::string_view path, const Clock
   s.nodeNumber = std::max(1, static_cast<int>(ReadNumber(Mid(Right(path, 12), 7, 1))));
   bool local_port = false;
   for (size_t n = 1; n <= L.size(); ++n) {
-    const std::string& t = L[n - 1];
+    const std::string t = Trim(L[n - 1]);
     switch (n) {
       case 4:
         s.comPort = PortNumber(t);
@@ -140,7 +146,7 @@ void ReadDorinfo(std::vector<std::string>& L, std::string_view path, const Clock
         if (size_t blank = t.find(' '); blank != std::string::npos) s.baudText = t.substr(0, blank);
         break;
       case 7: s.firstName = t; break;
-      case 8: s.userName = L[6] + " " + t; break;
+      case 8: s.userName = Trim(L[6]) + " " + t; break;
       case 10: s.colour = t == "0" ? 0 : -1; break;
       case 11: s.securityLevel = ReadNumber(t); break;
       case 12: s.timeAllowed = ClampTo16(ReadNumber(t)); break;
@@ -162,7 +168,7 @@ void ReadSfdoors(std::vector<std::string>& L, const ClockTime& now, SessionFacts
   SetLoginTime(s, TimeText(now));
   s.timesOn = 1;
   for (size_t n = 1; n <= L.size(); ++n) {
-    const std::string& t = L[n - 1];
+    const std::string t = Trim(L[n - 1]);
     switch (n) {
       case 1: s.userRecord = ReadNumber(t); break;
       case 2: s.userName = t; break;
@@ -179,6 +185,9 @@ void ReadSfdoors(std::vector<std::string>& L, const ClockTime& now, SessionFacts
       case 15: {
         int32_t seconds = ReadNumber(t);
         s.loginTimeText = DecimalText(seconds / 3600) + ":" + DecimalText(seconds % 3600 / 60);
+        // The minutes used count from the log-on, as in the other formats; a
+        // number that is no time of day leaves them counting from now.
+        if (seconds >= 0 && seconds < 24 * 3600) s.loginMinute = seconds / 60;
         break;
       }
       case 21: s.errorCorrecting = EqualsNoCase(t, "TRUE") ? 1 : 0; break;
@@ -190,7 +199,7 @@ void ReadSfdoors(std::vector<std::string>& L, const ClockTime& now, SessionFacts
 
 void ReadUserinfo(std::vector<std::string>& L, SessionFacts& s) {
   for (size_t n = 1; n <= L.size(); ++n) {
-    const std::string& t = L[n - 1];
+    const std::string t = Trim(L[n - 1]);
     switch (n) {
       case 1: s.userName = t; break;
       case 2: s.baudText = t; break;
@@ -284,7 +293,7 @@ void ReadTribbs(std::vector<std::string>& L, const ClockTime& now, SessionFacts&
 
 void ReadDoor32(std::vector<std::string>& L, const ClockTime& now, SessionFacts& s, DropFileState* state) {
   for (size_t n = 1; n <= L.size(); ++n) {
-    const std::string& t = L[n - 1];
+    const std::string t = Trim(L[n - 1]);
     switch (n) {
       case 1: state->commType = ReadNumber(t); break;
       case 2: state->commHandle = ReadNumber(t); break;
@@ -379,16 +388,14 @@ void ReadDropText(int type, std::string_view path, std::string_view text, const 
                   const ClockTime& now, SessionFacts& s, DropFileState* state) {
   std::vector<std::string>& L = state->lines;
   L = SplitLines(text, LineCountOf(type));
-  if (type != kTribbsSys) {
-    for (std::string& line : L) line = Trim(line);
-  }
+  state->lineEnd = LineEndOf(text);
   switch (type) {
     case kDoorSys: ReadDoorSys(L, now, s); break;
     case kCallinfoBbs: ReadCallinfo(L, s); break;
     case kDorinfoDef: ReadDorinfo(L, path, now, s); break;
     case kSfdoorsDat: ReadSfdoors(L, now, s); break;
     case kUserinfoDat: ReadUserinfo(L, s); break;
-    case kGtuserBbs: ReadGtuser(L.empty() ? std::string() : L[0], config, now, s); break;
+    case kGtuserBbs: ReadGtuser(L.empty() ? std::string() : Trim(L[0]), config, now, s); break;
     case kTribbsSys: ReadTribbs(L, now, s); break;
     case kDoor32Sys: ReadDoor32(L, now, s, state); break;
     default: break;

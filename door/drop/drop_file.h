@@ -23,7 +23,7 @@
 // SFDOORS.DAT (33): 1 userRecord, 2 userName, 4 firstName, 5 baudText (a
 // number 0 = "LOCAL"), 6 comPort, 7 timeAllowed, 10 "TRUE" = ANSI and
 // colour, 11 securityLevel, 12 uploads, 13 downloads, 15 seconds after
-// midnight of the log-on -> loginTimeText as h:m, 21 "TRUE" =
+// midnight of the log-on -> loginTimeText as h:m and loginMinute, 21 "TRUE" =
 // errorCorrecting, 24 nodeNumber.
 // USERINFO.DAT (19), read after the DOOR.SYS beside it: 1 userName,
 // 2 baudText, 5 errorCorrecting, 6 log-on time, 8 timeAllowed.
@@ -41,8 +41,11 @@
 // today, timesOn 1.
 // PCBOARD.SYS and USERS.SYS: see pcboard.h.
 //
-// Lines are trimmed of blanks unless said otherwise; a file shorter than its
-// format leaves the fields of the missing lines as the session had them.
+// The door reads its values from the lines trimmed of blanks (TRIBBS.SYS:
+// only where said); the lines are kept as the BBS wrote them, blanks and
+// all, so that the lines the door does not use go back byte for byte. A
+// file shorter than its format leaves the fields of the missing lines as
+// the session had them.
 // Numbers use the usual decimal reading (drop_text.h).
 #ifndef NOVADRIFT_DOOR_DROP_DROP_FILE_H_
 #define NOVADRIFT_DOOR_DROP_DROP_FILE_H_
@@ -62,7 +65,8 @@ namespace door {
 // What the door keeps of the drop file for the write-back.
 struct DropFileState {
   std::string path;                // the drop file as found on disk; written back there
-  std::vector<std::string> lines;  // text types: the lines as kept, [0] is line 1
+  std::vector<std::string> lines;  // text types: the lines as read, [0] is line 1
+  std::string lineEnd = "\r\n";  // text types: the line end the BBS wrote (LineEndOf)
   PcboardState pcboard;            // types 1 and 2
   // DOOR32.SYS: how the caller is connected. With comm type 2 and a handle
   // that is an open socket, that socket is the caller's line.

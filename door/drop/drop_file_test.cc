@@ -54,8 +54,9 @@ TEST_F(ReadDropFileTest, EveryTextFormat) {
        kDorinfoDef,
        {"ALICE SMITH", "ALICE", "19200", "19200", 1, 3,  0, 10, 25, 1, "01-01-80", "12:00",
         720,           0,       0,       0,       0, -1, 0, 0,  -1, 0, 0,          0}},
+      // Logged on at 36300 seconds after midnight: 10:05, minute 605.
       {"SFDOORS.DAT", "SFDOORS.DAT", kSfdoorsDat, {"BOB JONES", "BOB", "14400",    "",     1,   2, 0,  80,
-                                                   50,          1,     "12-14-26", "10:5", 720, 9, 11, 22,
+                                                   50,          1,     "12-14-26", "10:5", 605, 9, 11, 22,
                                                    0,           -1,    -1,         1,      -1,  0, 0,  0}},
       {"GTUSER.BBS",
        "GTUSER.BBS",

@@ -25,14 +25,23 @@ std::vector<std::string> SplitLines(std::string_view text, size_t max_lines) {
   return lines;
 }
 
-std::string JoinCrLf(const std::vector<std::string>& lines) {
+std::string LineEndOf(std::string_view text) {
+  size_t end = text.find_first_of("\r\n\x1a");
+  if (end == std::string_view::npos || text[end] == '\x1a') return "\r\n";
+  if (text[end] == '\n') return "\n";
+  return end + 1 < text.size() && text[end + 1] == '\n' ? "\r\n" : "\r";
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view end) {
   std::string out;
   for (const std::string& line : lines) {
     out += line;
-    out += "\r\n";
+    out += end;
   }
   return out;
 }
+
+std::string JoinCrLf(const std::vector<std::string>& lines) { return JoinLines(lines, "\r\n"); }
 
 std::string TrimLeft(std::string_view text) {
   size_t first = text.find_first_not_of(' ');

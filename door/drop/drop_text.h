@@ -20,6 +20,12 @@ namespace door {
 // end still counts; an empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text, size_t max_lines);
 
+// The line end of the text's first line: CR LF, a lone LF or a lone CR;
+// CR LF when the text has no line end before its end (or a Ctrl-Z).
+std::string LineEndOf(std::string_view text);
+
+// The lines joined, each followed by `end`.
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view end);
 // The lines joined, each followed by CR LF.
 std::string JoinCrLf(const std::vector<std::string>& lines);
 

@@ -36,6 +36,18 @@ TEST(DropTextSplitLinesTest, EveryKindOfLineEnd) {
 TEST(DropTextSplitLinesTest, JoinCrLfEndsEveryLine) {
   EXPECT_EQ("a\r\n\r\nb\r\n", JoinCrLf({"a", "", "b"}));
   EXPECT_EQ("", JoinCrLf({}));
+  EXPECT_EQ("a\nb\n", JoinLines({"a", "b"}, "\n"));
+}
+
+// The first line's end is the file's; a file without one goes back with CR LF.
+TEST(DropTextSplitLinesTest, LineEndOfTheFirstLine) {
+  struct Case {
+    std::string text, end;
+  } cases[] = {
+      {"a\r\nb\n", "\r\n"}, {"a\nb\r\n", "\n"}, {"a\rb", "\r"}, {"\n", "\n"},
+      {"", "\r\n"},         {"one line", "\r\n"}, {"a\x1a\n", "\r\n"}, {"a\r", "\r"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.end, LineEndOf(c.text)) << c.text;
 }
 
 TEST(DropTextTrimTest, OnlyBlanks) {

@@ -17,6 +17,10 @@ class TextOut {
   // Line n as read, or empty when the file had no line n.
   std::string Kept(size_t n) const { return n <= kept_.size() ? kept_[n - 1] : std::string(); }
   std::string KeptNumber(size_t n) const { return DecimalText(ReadNumber(Kept(n))); }
+  // Whether line n as read holds more than blanks.
+  bool HasText(size_t n) const { return !Trim(Kept(n)).empty(); }
+  // Whether the file read went on past line n.
+  bool WentOnPast(size_t n) const { return kept_.size() > n; }
 
   void Put(std::string text) { out_.push_back(std::move(text)); }
   void PutKept(size_t from, size_t to) {
@@ -63,9 +67,11 @@ std::vector<std::string> DoorSysLines(const SessionFacts& s, TextOut out, int mi
   out.Put(N(s.downloads));
   out.PutKeptNumbers(30, 31);
   out.PutKept(32, 32);
-  if (out.Kept(33).empty()) return out.Take();
+  // The tail follows as far as the file read had it, an empty line in it
+  // or not; a file that ended on an empty line 33 or 34 ends before it.
+  if (!out.HasText(33) && !out.WentOnPast(33)) return out.Take();
   out.PutKept(33, 33);
-  if (out.Kept(34).empty()) return out.Take();
+  if (!out.HasText(34) && !out.WentOnPast(34)) return out.Take();
   out.PutKept(34, 37);
   out.Put(YesNo(s.errorCorrecting == 1));
   out.PutKept(39, 40);
@@ -121,7 +127,7 @@ std::vector<std::string> DorinfoLines(const SessionFacts& s, TextOut out, int mi
   out.PutKept(8, 10);
   out.Put(SignedDecimalText(s.securityLevel));
   out.Put(SignedDecimalText(minutes_left));
-  if (!out.Kept(13).empty()) out.PutKept(13, 13);
+  if (out.HasText(13)) out.PutKept(13, 13);
   return out.Take();
 }
 
@@ -145,7 +151,7 @@ std::vector<std::string> SfdoorsLines(const SessionFacts& s, TextOut out, int mi
   out.Put(N(s.nodeNumber));
   out.PutKeptNumbers(25, 30);
   out.PutKept(31, 32);
-  if (!out.Kept(33).empty()) out.PutKept(33, 33);
+  if (out.HasText(33)) out.PutKept(33, 33);
   return out.Take();
 }
 
@@ -218,7 +224,7 @@ WriteResult WriteDropFile(const SessionFacts& s, const DropFileState& state, con
     case kSfdoorsDat:
     case kUserinfoDat:
     case kTribbsSys: {
-      std::string text = JoinCrLf(DropTextLines(type, s, state, t.minutesUsed, t.minutesLeft));
+      std::string text = JoinLines(DropTextLines(type, s, state, t.minutesUsed, t.minutesLeft), state.lineEnd);
       if (int error = ReplaceFile(state.path, text)) {
         return WriteResult{WriteResult::kFileError, error, WritePlaceOf(type), state.path};
       }

@@ -4,7 +4,9 @@
 //
 // The file read at the start (DropFileState::path) is replaced with the
 // session's values and every kept line as it was read; PCBoard's files are
-// written as pcboard.h says. Text files get CR LF line ends. The lines, by
+// written as pcboard.h says. Text files get the line ends they were read
+// with (LF from a Linux BBS, CR LF from a DOS one; CR LF when the file had
+// none). The lines, by
 // number ("kept" is the line as read; "kept number" its number as decimal
 // text without a blank; "Y/N" is "Y" when the condition holds):
 //
@@ -12,8 +14,10 @@
 // of the four switches being -1, 10 userName, 11-14 kept, 15 securityLevel,
 // 16 timesOn, 17 lastCallDate, 18 kept, 19 minutesLeft, 20 kept graphics,
 // 21 pageLength, 22-25 kept, 26 userRecord, 27 kept, 28 uploads,
-// 29 downloads, 30-31 kept numbers, 32 kept. Lines 33-52 only when the kept
-// line 33 is not empty, 34-52 only when line 34 is not empty either: 38 Y/N
+// 29 downloads, 30-31 kept numbers, 32 kept. Line 33 only when it is not
+// empty or the file went on past it, 34-52 only when line 34 is not empty
+// or the file went on past it (a BBS's file comes back as long as it was,
+// never cut at an empty line in the middle): 38 Y/N
 // errorCorrecting is 1, 41-42, 46-49, 51-52 kept numbers, 44 loginTimeText,
 // the others kept.
 // CALLINFO.BBS (36): 1 userName, 2 speed code of baudText (2400 "0", 300

@@ -34,6 +34,13 @@ std::vector<std::string> Expected(const std::string& fixture, const std::map<siz
   return lines;
 }
 
+// The fixture's text with line n replaced by `text`.
+std::string FixtureWithLine(const std::string& fixture, size_t n, const std::string& text) {
+  std::vector<std::string> lines = CrLfLines(ReadBytes(TestDataPath(fixture)));
+  lines[n - 1] = text;
+  return JoinCrLf(lines);
+}
+
 // Read and written back with nothing changed, at 12:00, five minutes after
 // the door started: each file comes back with the minutes left and used of
 // that moment and its own reshaped lines, and nothing else changed.
@@ -72,15 +79,71 @@ TEST_F(DropWriteTest, TheCallersNameComesBackAsWritten) {
   for (const Case& c : cases) {
     for (const std::string name : {"Bartholomew Quentin Fairfax", "Al Short"}) {
       session = DoorSession{};
-      std::vector<std::string> lines = CrLfLines(ReadBytes(TestDataPath(c.fixture)));
-      lines[c.nameLine - 1] = name;
-      std::string text;
-      for (const std::string& line : lines) text += line + "\r\n";
-      PlaceText(c.fixture, text);
+      PlaceText(c.fixture, FixtureWithLine(c.fixture, c.nameLine, name));
       ASSERT_TRUE(Read(c.fixture).ok()) << c.fixture;
       ASSERT_EQ(WriteResult::kWritten, WriteBack().outcome) << c.fixture;
       EXPECT_EQ(name, CrLfLines(ReadBytes(dir / c.fixture))[c.nameLine - 1]) << c.fixture;
     }
+  }
+}
+
+// The lines the door only keeps go back byte for byte, blanks and all (a
+// password, a speed text or a comment as the BBS padded it); the lines it
+// reads are read without their blanks and written as the door has them.
+TEST_F(DropWriteTest, KeptLinesComeBackByteForByte) {
+  struct Case {
+    std::string fixture;
+    size_t line;
+    std::string read, written;
+  } cases[] = {
+      {"DOOR.SYS", 11, "  Springfield, IL ", "  Springfield, IL "},
+      {"DOOR.SYS", 14, "SECRET   ", "SECRET   "},
+      {"DOOR.SYS", 50, " Likes space games", " Likes space games"},
+      {"DOOR.SYS", 6, " Y  ", "Y"},
+      {"DOOR.SYS", 10, " Jane Q Caller  ", "Jane Q Caller"},
+      {"CALLINFO.BBS", 3, "ANNAPOLIS, MD   ", "ANNAPOLIS, MD   "},
+      {"CALLINFO.BBS", 1, "  JOHN DOE ", "JOHN DOE"},
+      {"DORINFO3.DEF", 5, "19200 BAUD,N,8,1  ", "19200 BAUD,N,8,1  "},
+      {"DORINFO3.DEF", 9, " BOSTON, MA", " BOSTON, MA"},
+      {"DORINFO3.DEF", 7, " ALICE ", "ALICE"},
+      {"SFDOORS.DAT", 3, "  PASS ", "  PASS "},
+      {"USERINFO.DAT", 3, " HELD3  ", " HELD3  "},
+      {"TRIBBS.SYS", 3, " PASS ", " PASS "},
+  };
+  Place("USERINFO-DOOR.SYS", "DOOR.SYS");  // read before USERINFO.DAT
+  for (const Case& c : cases) {
+    session = DoorSession{};
+    PlaceText(c.fixture, FixtureWithLine(c.fixture, c.line, c.read));
+    ASSERT_TRUE(Read(c.fixture).ok()) << c.fixture;
+    ASSERT_EQ(WriteResult::kWritten, WriteBack().outcome) << c.fixture;
+    EXPECT_EQ(c.written, CrLfLines(ReadBytes(dir / c.fixture))[c.line - 1]) << c.fixture << " line " << c.line;
+  }
+}
+
+// Linux BBSes write their drop files with LF line ends, DOS ones with CR LF:
+// each file goes back with the line ends it came with (a line-by-line
+// reader of the BBS would otherwise find a CR at the end of every value).
+TEST_F(DropWriteTest, LineEndsComeBackAsTheBbsWroteThem) {
+  struct Case {
+    std::string fixture, end;
+  } cases[] = {
+      {"DOOR.SYS", "\n"},     {"CALLINFO.BBS", "\n"}, {"DORINFO3.DEF", "\n"}, {"SFDOORS.DAT", "\n"},
+      {"USERINFO.DAT", "\n"}, {"TRIBBS.SYS", "\n"},   {"DOOR.SYS", "\r"},     {"DOOR.SYS", "\r\n"},
+  };
+  Place("USERINFO-DOOR.SYS", "DOOR.SYS");  // read before USERINFO.DAT
+  for (const Case& c : cases) {
+    session = DoorSession{};
+    std::string crlf_written = RoundTrip(c.fixture, c.fixture);
+    std::string bytes = ReadBytes(TestDataPath(c.fixture));
+    std::string own;
+    for (const std::string& line : CrLfLines(bytes)) own += line + c.end;
+    session = DoorSession{};
+    PlaceText(c.fixture, own);
+    ASSERT_TRUE(Read(c.fixture).ok()) << c.fixture;
+    ASSERT_EQ(WriteResult::kWritten, WriteBack().outcome) << c.fixture;
+    std::string expected;
+    for (const std::string& line : CrLfLines(crlf_written)) expected += line + c.end;
+    EXPECT_EQ(expected, ReadBytes(dir / c.fixture)) << c.fixture << " " << c.end.size();
   }
 }
 
@@ -123,19 +186,42 @@ TEST_F(DropWriteTest, DoorSysOf31LinesComesBackWith32) {
   EXPECT_EQ("9999", written[30]);
 }
 
-TEST_F(DropWriteTest, DoorSysLinesAfter32OnlyWhen33And34AreThere) {
+// Lines 33 and 34 come back when they say something or the file went on
+// past them: a 52-line file whose line 33 or 34 is empty comes back whole.
+TEST_F(DropWriteTest, DoorSysLinesAfter32OnlyWhenTheFileHadThem) {
   struct Case {
     std::string line33, line34;
-    size_t written;
-  } cases[] = {{"", "", 32}, {"", "/files/", 32}, {"/msgs/", "", 33}, {"/msgs/", "/files/", 52}};
+    size_t read, written;
+  } cases[] = {
+      {"", "", 52, 52},       {"", "/files/", 52, 52},       {"/msgs/", "", 52, 52}, {"/msgs/", "/files/", 52, 52},
+      {"", "", 33, 32},       {"/msgs/", "", 33, 33},        {"", "", 34, 33},       {"/msgs/", "", 34, 33},
+      {"", "/files/", 34, 52}, {"/msgs/", "/files/", 34, 52}, {"  ", "", 33, 32},
+  };
   for (const Case& c : cases) {
     std::vector<std::string> lines = CrLfLines(ReadBytes(TestDataPath("DOOR.SYS")));
     lines[32] = c.line33;
     lines[33] = c.line34;
+    lines.resize(c.read);
     PlaceText("DOOR.SYS", JoinCrLf(lines));
     ASSERT_TRUE(Read("DOOR.SYS").ok());
     ASSERT_TRUE(WriteBack().ok());
-    EXPECT_EQ(c.written, CrLfLines(ReadBytes(dir / "DOOR.SYS")).size()) << c.line33 << "|" << c.line34;
+    EXPECT_EQ(c.written, CrLfLines(ReadBytes(dir / "DOOR.SYS")).size())
+        << c.line33 << "|" << c.line34 << " of " << c.read << " lines";
+  }
+}
+
+// Line 17 goes back with "-" between the parts; an empty date stays empty.
+TEST_F(DropWriteTest, DoorSysLastCallDate) {
+  struct Case {
+    std::string read, written;
+  } cases[] = {{"03/14/94", "03-14-94"}, {"03/14/1994", "03-14-94"}, {"", ""}, {"   ", ""}};
+  for (const Case& c : cases) {
+    session = DoorSession{};
+    PlaceText("DOOR.SYS", FixtureWithLine("DOOR.SYS", 17, c.read));
+    ASSERT_TRUE(Read("DOOR.SYS").ok());
+    EXPECT_EQ(c.written, session.lastCallDate) << c.read;
+    ASSERT_TRUE(WriteBack().ok());
+    EXPECT_EQ(c.written, CrLfLines(ReadBytes(dir / "DOOR.SYS"))[16]) << c.read;
   }
 }
 
