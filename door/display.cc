@@ -33,12 +33,15 @@ std::string PositionSequence(int row, int column) {
 constexpr int kProbeLookMs = 50;
 
 // Waits on the caller's line for the next raw byte until `until_ms`
-// (MonotonicMs); -1 when none came in time.
+// (MonotonicMs); -1 when none came in time, or at once when the caller is
+// gone (a line that has hung up wakes every wait at once; the loss itself
+// is taken at the next prompt).
 int AwaitRawByte(int64_t until_ms) {
   DoorSession& s = door_session;
   for (;;) {
     int c = s.line->ReadByte();
     if (c >= 0) return c;
+    if (CallerGone()) return -1;
     int64_t left = until_ms - s.clock->MonotonicMs();
     if (left <= 0) return -1;
     WaitForCaller(static_cast<int>(std::min<int64_t>(left, kProbeLookMs)));

@@ -55,7 +55,7 @@ namespace door {
 // DoorPrint's choices by name, for call sites that should read as what they
 // ask: door::Print("Saved.", {.foreground = 10, .newLine = true}).
 struct PrintStyle {
-  int foreground = 15;   // 0-15; 16-31 blink
+  int foreground = 15;   // 0-15; anything else is bright white
   int background = 0;    // 0-7
   bool blink = false;    // the base colour blinks
   bool beep = false;     // a BEL follows on the caller's side

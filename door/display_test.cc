@@ -188,6 +188,15 @@ TEST_F(DisplayTest, DetectGraphicsAsksTwiceThenKeepsTheDropFileValue) {
   }
 }
 
+TEST_F(DisplayTest, DetectGraphicsDoesNotWaitOnACallerWhoIsGone) {
+  door_session.ansi = 0;
+  line.DropCarrier();
+  int64_t start = clock.MonotonicMs();
+  DoorDetectGraphics();
+  EXPECT_EQ(0, door_session.ansi);
+  EXPECT_EQ(start, clock.MonotonicMs());
+}
+
 TEST_F(DisplayTest, DetectGraphicsLocalAssumesAnsi) {
   door_session.ansi = 0;
   door_session.localMode = 1;

@@ -45,16 +45,6 @@ void LocalText(const std::string& bytes) {
   if (door_session.console != nullptr) door_session.console->Write(bytes);
 }
 
-// Waits up to `seconds` for the sysop; a key cuts it short.
-void WaitForSysop(int seconds) {
-  DoorSession& s = door_session;
-  int64_t until = s.clock->MonotonicMs() + seconds * 1000;
-  while (s.clock->MonotonicMs() < until) {
-    if (s.console != nullptr && !s.console->ReadKey().empty()) return;
-    door::WaitForInput(static_cast<int>(until - s.clock->MonotonicMs()));
-  }
-}
-
 [[noreturn]] void FailToStart(const door::DropResult& result) {
   using door::DropFailure;
   switch (result.failure) {
@@ -73,11 +63,11 @@ void WaitForSysop(int seconds) {
       EndQuietly();
     case DropFailure::kDropFileMissing:
       LocalText("\x1b[0m\x1b[2J\a\x1b[19;20H\x1b[0;1;31mError reading System File!!\x1b[0m");
-      WaitForSysop(4);
+      door::PauseForSysop(4000);
       DoorErrorTrap(result.place, result.errorNumber);
     case DropFailure::kPcboardSysShort:
       LocalText("\x1b[0;1;37m\a\r\nError reading PCBOARD.SYS\r\n\x1b[0m");
-      WaitForSysop(4);
+      door::PauseForSysop(4000);
       EndQuietly();
     case DropFailure::kEmptySpeed:
       EndQuietly();

@@ -34,10 +34,7 @@ void ShowOnLocalScreen(int errorNumber) {
   console->Write(message);
   console->Write("\x1b[0m");
   // Up to two seconds for the sysop to read it; a key cuts it short.
-  int64_t until = s.clock->MonotonicMs() + 2000;
-  while (s.clock->MonotonicMs() < until && console->ReadKey().empty()) {
-    door::WaitForInput(static_cast<int>(until - s.clock->MonotonicMs()));
-  }
+  door::PauseForSysop(2000);
 }
 
 // The caller's one line: the door ends on purpose, and the sysop has the

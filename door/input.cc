@@ -41,15 +41,12 @@ struct InputCall {
 
 enum class KeyResult { kGoOn, kEnd, kReturnNow };
 
-bool CarrierDropped() {
-  DoorSession& s = door_session;
-  return HangupSignalled() || (s.line != nullptr && s.line->CarrierLost());
-}
-
 void Bell() { door::Print("", {.beep = true}); }
 
 void EraseLastCharacter(InputCall& call) {
   DoorSession& s = door_session;
+  // Without echo nothing of the answer is on the screen: rubbing out would
+  // eat into the prompt, or into what stands before it.
   if (call.echo == 1) {
     if (s.column > 1) {
       --s.column;
@@ -240,8 +237,11 @@ void DoorCheckTime(int32_t& lastKeyTime) {
   if (s.keyTimeout < 60) s.keyTimeout = 300;
   if (elapsed > s.keyTimeout) {
     DoorNewLine(2);
-    door::Print("Keyboard timeout after " + std::to_string(s.keyTimeout / 60) + "." +
-                    std::to_string(s.keyTimeout % 60 * 100 / 60) + " minutes . . .",
+    // Minutes and hundredths: 240 seconds read "4.0", 90 "1.50", and 65
+    // "1.08" (a hundredth below ten keeps its nought).
+    int hundredths = s.keyTimeout % 60 * 100 / 60;
+    std::string fraction = (hundredths >= 1 && hundredths <= 9 ? "0" : "") + std::to_string(hundredths);
+    door::Print("Keyboard timeout after " + std::to_string(s.keyTimeout / 60) + "." + fraction + " minutes . . .",
                 {.foreground = 12, .beep = true, .newLine = true, .centre = true});
     DoorDelay(3);
     DoorExit("Y");
@@ -252,7 +252,7 @@ void DoorCheckTime(int32_t& lastKeyTime) {
     // who is gone is let go, a caller still there keeps the line.
     bool quiet = (elapsed >= 50 && elapsed <= 55) || (elapsed >= 110 && elapsed <= 115);
     if (quiet && s.localMode != 1 && s.line != nullptr) {
-      if (CarrierDropped()) DoorCarrierLost();
+      if (CallerGone()) DoorCarrierLost();
       s.localMode = 0;
     }
     return;
@@ -282,6 +282,8 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
                        .row = promptRow,
                        .column = promptColumn,
                        .markup = true});
+  // The answer starts where the prompt ends: a line brought back by
+  // Backspace from below is placed from here.
   call.startColumn = s.column;
   int32_t limit = std::abs(timeoutSeconds);
   int32_t status_slot = start / 30;
@@ -297,7 +299,7 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
     // The sysop's terminal hung up, or the session was asked to end: a local
     // session ends as a caller's does.
     if (s.localMode == 1 && HangupSignalled()) DoorCarrierLost();
-    if (s.localMode != 1 && CarrierDropped()) DoorCarrierLost();
+    if (s.localMode != 1 && CallerGone()) DoorCarrierLost();
     if (s.sessionOpen == 0 && s.carrierGone == 1) return;
     TypedKeys keys = ReadTypedKeys();
 

@@ -81,8 +81,8 @@ int AnswerValue(const std::string& answer);
 // because the caller answered (whatever the answer was).
 bool TimedOut();
 
-// Waits at row 22, column 10 (DoorInput of one key, 180 seconds, echoed
-// bright white) for one key out of `allowed` (upper-case letters and
+// Waits at row 22, column 10 (DoorInput of one key, 180 seconds, not
+// echoed) for one key out of `allowed` (upper-case letters and
 // digits; a lower-case key counts as its capital; other keys are ignored
 // silently). Returns the key upper-cased, the answer left in
 // door_session.inputText (for AnswerValue); nothing when the wait timed

@@ -259,6 +259,7 @@ TEST_F(InputTest, KeyboardTimeoutEndsTheSession) {
   } cases[] = {
       {240, 241, "Keyboard timeout after 4.0 minutes . . ."},
       {90, 91, "Keyboard timeout after 1.50 minutes . . ."},
+      {65, 66, "Keyboard timeout after 1.08 minutes . . ."},
       {30, 301, "Keyboard timeout after 5.0 minutes . . ."},  // below 60 counts as 300
   };
   for (const Case& c : cases) {

@@ -14,7 +14,6 @@
 #include "door/input.h"
 #include "door/lifecycle.h"
 #include "door/platform/line.h"
-#include "door/platform/signals.h"
 #include "door/session.h"
 #include "door/status_line.h"
 #include "door/wait.h"
@@ -118,7 +117,7 @@ bool IsCallerStopKey(int byte) { return byte == 'Q' || byte == 'q' || byte == 'X
 void TakeCarrierLoss() {
   DoorSession& s = door_session;
   if (s.localMode == 1) return;
-  if (HangupSignalled() || (s.line != nullptr && s.line->CarrierLost())) DoorCarrierLost();
+  if (CallerGone()) DoorCarrierLost();
 }
 
 // One look at each keyboard: the caller's Q, X or blank, or any sysop key.
@@ -132,6 +131,9 @@ bool StopKeyTyped() {
 // the line and on the caller's idle time as DoorInput does.
 void WaitForStopKey() {
   DoorSession& s = door_session;
+  // The idle time counts from here, as a prompt's does: the last key may be
+  // long gone (an answer of Enter alone does not count as a key).
+  s.lastKeyTime = SecondsOfDay();
   for (;;) {
     TakeCarrierLoss();
     if (StopKeyTyped()) return;

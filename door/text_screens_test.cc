@@ -11,6 +11,7 @@
 
 #include "door/display.h"
 #include "door/drop/install_file.h"
+#include "door/input.h"
 #include "door/markup.h"
 #include "door/status_line.h"
 #include "door/testing/fake_host.h"
@@ -188,6 +189,9 @@ TEST_F(TextScreenTest, AfterAnAnsiFileModeTwoWaitsForAStopKey) {
 
 TEST_F(TextScreenTest, AfterAnAnsiFileModeTwoStillMindsTheIdleLimit) {
   const std::string path = Write("menu.ans", "menu");
+  // The caller's last key came long before the picture: the idle limit
+  // counts from the start of the wait all the same.
+  door_session.lastKeyTime = SecondsOfDay() - 200;
   int64_t start = clock.MonotonicMs();
   EXPECT_THROW(DoorShowAnsiFile(path, 2, 1), FakeExit);
   EXPECT_GT(clock.MonotonicMs() - start, 240 * 1000);

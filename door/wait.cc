@@ -80,6 +80,26 @@ void WaitForCaller(int max_ms) {
   PollOrSleep(fds, count, max_ms);
 }
 
+bool CallerGone() {
+  return HangupSignalled() || (door_session.line != nullptr && door_session.line->CarrierLost());
+}
+
+void PauseForSysop(int max_ms) {
+  DoorSession& s = door_session;
+  FlushCaller();
+  const int64_t until = s.clock->MonotonicMs() + max_ms;
+  for (;;) {
+    if (s.console != nullptr && !s.console->ReadKey().empty()) return;
+    int64_t left = until - s.clock->MonotonicMs();
+    if (left <= 0) return;
+    if (s.console != nullptr && s.console->WaitLimitMs() >= 0) left = std::min<int64_t>(left, s.console->WaitLimitMs());
+    struct pollfd fds[1];
+    int count = 0;
+    if (s.console != nullptr && s.console->WaitFd() >= 0) fds[count++] = {s.console->WaitFd(), POLLIN, 0};
+    PollOrSleep(fds, count, static_cast<int>(left));
+  }
+}
+
 }  // namespace door
 
 int door::DelayMs(int units) { return units * 18 * 1000 * 10 / 182; }

@@ -18,6 +18,16 @@ void WaitForInput(int max_ms);
 // be waited on.
 void WaitForCaller(int max_ms);
 
+// True when the caller is gone: the line has hung up (end of stream, an
+// error, no carrier) or the session was told to hang up (SIGHUP, SIGTERM).
+bool CallerGone();
+
+// Gives the sysop up to `max_ms` milliseconds to read a message on the local
+// screen; any sysop key cuts it short (and is used up). The caller's line is
+// not looked at: keys typed ahead, or a line that has hung up, neither end
+// the wait nor keep it from sleeping.
+void PauseForSysop(int max_ms);
+
 }  // namespace door
 
 // Waits `units` x 18 ticks of the PC's 18.2 Hz clock (just under a second
