@@ -4,8 +4,8 @@
 
 #include "door/platform/text.h"
 #include "game/file_util.h"
-#include "game/galaxy_codec.h"
 #include "game/galaxy_files.h"
+#include "game/game_registry.h"
 #include "game/text_number.h"
 
 namespace game {
@@ -110,7 +110,7 @@ int Winner(const ScoreTable& table, int victoryType, int victoryTarget) {
 }
 
 std::string StandingLine(const std::string& empireName, const PlayerScore& score) {
-  if (empireName.starts_with(kFreeName)) return "No player yet";
+  if (IsFreeEmpireName(empireName)) return "No player yet";
   return TextField(empireName, kNameColumns) + "   " + Field(score.turnsPlayed, 4) + Blanks(9) +
          Field(score.planetsColonized, 4) + Blanks(9) + Field(score.highestTech, 4) + Blanks(9) +
          Field(score.creditsPerTurn, 4) + Blanks(5) + Field(score.totalWorth, 6);
@@ -132,27 +132,10 @@ std::string VictoryLine(const GameHeader& header) {
 }
 
 Status ReadScoredGameLocked(const std::string& dir, int gameNo, Game* game) {
-  GameHeader& h = game->header;
-  Status s = ReadHeaderLocked(dir, gameNo, &h);
-  if (!s.ok()) return s;
-  if (h.fleetsPerPlayer > kMaxFleets || h.planetCount > kMaxPlanets) {
-    return Status::Error(ErrorCode::kBadRecordNumber, HeaderFileName(gameNo) + ": game size");
-  }
-  std::string planets, fleets;
-  s = ReadWholeFile(dir, PlanetFileName(gameNo), &planets);
-  if (s.ok()) s = ReadWholeFile(dir, FleetFileName(gameNo), &fleets);
-  if (!s.ok()) return s;
-  for (int n = 1; n <= h.planetCount; ++n) {
-    game->planets[n] = DecodePlanet(RecordAt(planets, n, kPlanetRecordSize));
-  }
-  for (int p = 1; p <= h.playerCount; ++p) {
-    for (int f = 1; f <= h.fleetsPerPlayer; ++f) {
-      int record = FleetRecordNumber(p, f, h.fleetsPerPlayer);
-      game->fleets[p][f] =
-          DecodeFleet(RecordAt(fleets, record, kFleetRecordSize));
-    }
-  }
-  return Status::Ok();
+  // Read as the turn program reads a game it plays: a planet file cut short
+  // or a record holding other than numbers is damage, never a game of fewer
+  // planets or emptier fleets (whose figures could even name a winner).
+  return LoadGame(dir, gameNo, game);
 }
 
 Status ReadScoredGame(const std::string& dir, int gameNo, Game* game) {

@@ -125,6 +125,11 @@ TEST(StandingLineTest, ColumnsOfTheScoreBoard) {
        "Orion League" + std::string(8, ' ') + "   " "   2" "         " "   1" "         " "   5" "         "
        "   8" "     " "    15"},
       {"a free slot", "None", Score(0, 0, 0, 0, 0), "No player yet"},
+      {"a free slot as stored, blanks and all", "None" + std::string(16, ' '), Score(0, 0, 0, 0, 0),
+       "No player yet"},
+      {"an empire whose name begins with None is a player", "Nonesuch Realm", Score(3, 2, 9, 14, 40),
+       "Nonesuch Realm" + std::string(6, ' ') + "   " "   3" "         " "   2" "         " "   9" "         "
+       "  14" "     " "    40"},
       {"figures too wide lose their left digits", "Sirius Combine", Score(12345, 3, 7, -5, 1234567),
        "Sirius Combine      " "   " "2345" "         " "   3" "         " "   7" "         " "  -5" "     "
        "234567"},

@@ -40,10 +40,13 @@ class LobbyTest(unittest.TestCase):
 
     def arrive(self, folder, empire=None, enter="\r"):
         """A caller arrives: no hints; a new caller names an empire (and ends
-        the name with `enter`)."""
+        the name with `enter`), or is left at the question (`empire` "")."""
         c = self.call(folder)
         c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
         c.type("n")
+        if empire == "":  # left at the question
+            c.wait_text("Enter the name of your Empire:")
+            return c
         if empire:
             c.wait_text("Enter the name of your Empire:")
             c.type(empire + enter)
@@ -371,6 +374,24 @@ class TypedMinusOneTest(LobbyTest):
         self.assertTrue(folder.exists("nd2.ran"), c.dump())
 
 
+class EmpireNameTest(LobbyTest):
+    """An empire name the game files would take for a free player slot
+    ("None", or blanks only) is asked for again."""
+
+    def test_a_name_that_reads_as_no_player_is_asked_again(self):
+        folder = self.folder()
+        c = self.arrive(folder, empire="")
+        for refused in ("None", "   ", " None "):
+            with self.subTest(refused=refused):
+                c.type(refused + "\r")
+                c.settle(0.3)
+                self.assertEqual("Enter the name of your Empire:", c.row(23), c.dump())
+                self.assertIsNone(c.find("Selection:"), c.dump())
+        c.type("Nonesuch Realm\r")
+        c.wait_text("Selection:")
+        self.assertEqual(b"Ann Caller          Nonesuch Realm      ", folder.read("user.nd")[:40])
+
+
 class CallerNameTest(LobbyTest):
     """The registry knows a caller by the first 20 characters of the name;
     the drop file goes back to the BBS with the name as the BBS wrote it."""
@@ -450,6 +471,8 @@ class ScoreTest(LobbyTest):
                 self.assertIsNotNone(c.find("Won by:" + winner), c.dump())
                 c.type("\r")
                 c.wait_text("Selection:")
+                # The status screen shows the game finished now.
+                self.assertEqual("Finished Games:" + ", ".join(" %d" % g for g in range(1, game + 1)), c.row(7))
         # A game with a winner is finished.
         self.assertEqual(gf.games_text([(2, 2, 2)] * 4), gf.read(folder.path, "games.nd"))
         self.assertTrue(folder.exists("4.scr"))
@@ -664,11 +687,20 @@ class DamagedFilesTest(LobbyTest):
         def no_fleets(folder):
             os.remove(folder.file("1.FLT"))
 
+        def cut_planets(folder):
+            gf.write(folder.path, "1.PLT", gf.read(folder.path, "1.PLT")[:50 * 48])
+
+        def damaged_fleet(folder):
+            fleets = gf.read(folder.path, "1.FLT")
+            gf.write(folder.path, "1.FLT", fleets[:76] + "fleet" * 15 + " " + fleets[152:])
+
         # The status screen reads only the header: a game whose other files
         # are damaged is first found out by its score.
         cases = (("a cut header", cut_header, "ERROR #  62  in Line 2116"),
                  ("no planet file", no_planets, "ERROR #  53  in Line 2600"),
-                 ("no fleet file", no_fleets, "ERROR #  53  in Line 2600"))
+                 ("no fleet file", no_fleets, "ERROR #  53  in Line 2600"),
+                 ("a cut planet file", cut_planets, "ERROR #  62  in Line 2600"),
+                 ("a damaged fleet record", damaged_fleet, "ERROR #  63  in Line 2600"))
         for what, damage, line in cases:
             with self.subTest(what):
                 folder = self.folder()
