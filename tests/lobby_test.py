@@ -1,5 +1,6 @@
 """The lobby, nd1, as callers meet it: over a socket, the screen read by pyte."""
 
+import fcntl
 import os
 import shutil
 import stat
@@ -221,6 +222,65 @@ class MenuTest(LobbyTest):
         c.type("q")
         self.assertEqual(0, c.wait_exit(timeout=8))
         self.assertIsNotNone(c.find("Thank you for using Nova Drift"))
+
+    def games(self, folder, entries, caller_slots):
+        """Games from `entries` (status, joined, player count), each a
+        two-player game last played long ago; Ann Caller holds the slots
+        `caller_slots` ((game, player) pairs)."""
+        for n, (_, joined, _) in enumerate(entries, 1):
+            players = [("Vega Dominion", 1), ("Orion League" if joined > 1 else "None", 1 if joined > 1 else 0)]
+            gf.write_game(folder.path, n, gf.header_text(2, 100, 3, 100, 3, 1, 250, "01-01-2000", players),
+                          [], {}, 3, 2, 100)
+        gf.write(folder.path, "games.nd", gf.games_text(entries))
+        gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", caller_slots)])
+
+    def test_the_games_limits(self):
+        """The later check wins: the sysop's limit over "no open game", nine
+        games over the sysop's limit."""
+        cases = ((1, 1, "4", "You are in the maximum # allowed by your SYSOP."),
+                 (1, 1, "3", "You are in the maximum # allowed by your SYSOP."),
+                 (12, 9, "3", "You are already involved in 9 games."),
+                 (12, 9, "4", "You are already involved in 9 games."))
+        for limit, count, key, message in cases:
+            with self.subTest(limit=limit, games=count, key=key):
+                folder = self.folder(games_per_caller=limit)
+                self.games(folder, [(1, 2, 2)] * count, [(g, 1) for g in range(1, count + 1)])
+                c = self.arrive(folder)
+                c.type(key)
+                self.wait_row(c, 20, message)
+                c.type("\r")
+                self.wait_row(c, 20, "")
+                self.assertEqual("Selection:", c.row(22))
+                c.stop()
+
+    def test_play_refusals(self):
+        folder = self.folder()
+        self.games(folder, [(1, 2, 2), (1, 2, 2)], [(1, 1)])
+        c = self.arrive(folder)
+        self.assertEqual("You may play games:  1", c.row(8))
+        self.refused_pick(c, 2, "You are not involved in that game, please try again.")
+        c.type("0\r")
+        self.wait_row(c, 22, "Selection:")
+        # Node 2 holds game 1.
+        gf.write(folder.path, "1.loc", " 1 \r\n 2 \r\n")
+        with open(folder.file("1.loc"), "rb") as held:
+            fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            self.refused_pick(c, 1, "That game is currently in use by node 2, please select another option.")
+        self.assertEqual(" 1 \r\n 2 \r\n", gf.read(folder.path, "1.loc"))
+
+    def test_the_lowest_open_game_is_the_one_to_join(self):
+        """The caller is in game 1, the lowest that needs players: game 2
+        needs players too, but key 4 offers only game 1."""
+        folder = self.folder()
+        self.games(folder, [(0, 1, 2), (0, 1, 2)], [(1, 1)])
+        c = self.arrive(folder)
+        self.assertEqual("Game(s) needing more players:  1,  2", c.row(3))
+        c.type("4")
+        self.wait_row(c, 22, "You are already involved in that game!")
+        c.type("\r")
+        self.wait_row(c, 22, "Selection:")
+        self.assertEqual("Nova Drift game status:", c.row(1))
+        self.assertEqual(gf.games_text([(0, 1, 2), (0, 1, 2)]), gf.read(folder.path, "games.nd"))
 
     def test_instructions(self):
         folder = self.folder()
