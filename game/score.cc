@@ -1,5 +1,6 @@
 #include "game/score.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "door/platform/text.h"
@@ -60,12 +61,12 @@ bool AnyoneHasPlayed(const ScoreTable& table, int turns) {
   return false;
 }
 
-// A number right-aligned in `width` characters with its sign position; a
-// longer one loses its leftmost characters.
-std::string Field(int value, int width) {
+// A figure right-aligned in `width` characters after a gap of `gap` blanks.
+// A figure wider than its column takes blanks from the gap before it: its
+// right edge stays under its heading and every digit stays.
+std::string Figure(int gap, int value, int width) {
   std::string text = NumberText(value);
-  if (static_cast<int>(text.size()) >= width) return text.substr(text.size() - static_cast<size_t>(width));
-  return Blanks(width - static_cast<int>(text.size())) + text;
+  return Blanks(std::max(0, gap + width - static_cast<int>(text.size()))) + text;
 }
 
 }  // namespace
@@ -111,9 +112,8 @@ int Winner(const ScoreTable& table, int victoryType, int victoryTarget) {
 
 std::string StandingLine(const std::string& empireName, const PlayerScore& score) {
   if (IsFreeEmpireName(empireName)) return "No player yet";
-  return TextField(empireName, kNameColumns) + "   " + Field(score.turnsPlayed, 4) + Blanks(9) +
-         Field(score.planetsColonized, 4) + Blanks(9) + Field(score.highestTech, 4) + Blanks(9) +
-         Field(score.creditsPerTurn, 4) + Blanks(5) + Field(score.totalWorth, 6);
+  return TextField(empireName, kNameColumns) + Figure(3, score.turnsPlayed, 4) + Figure(9, score.planetsColonized, 4) +
+         Figure(9, score.highestTech, 4) + Figure(9, score.creditsPerTurn, 4) + Figure(5, score.totalWorth, 6);
 }
 
 const std::vector<std::string>& StandingHeadLines() {

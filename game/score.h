@@ -52,7 +52,9 @@ ScoreTable ScoreGame(const Game& game);
 int Winner(const ScoreTable& table, int victoryType, int victoryTarget);
 
 // A player's row under the score board's column heads: the empire name in
-// 20 columns, then turns, planets, highest tech, credits and worth; a free
+// 20 columns, then turns, planets, highest tech, credits and worth, each
+// right-aligned under its heading (a figure too wide for its column takes
+// blanks from the gap before it and keeps all its digits); a free
 // slot (empire "None", IsFreeEmpireName) is "No player yet". An empire whose
 // name only begins with "None" is a player like any other.
 std::string StandingLine(const std::string& empireName, const PlayerScore& score);

@@ -60,14 +60,14 @@ TEST(ScoreFileTest, FreeSlotsHaveNoPlayerYet) {
   EXPECT_EQ("Victory Condition - # of Planets:  10", lines[16]);
 }
 
-TEST(ScoreFileTest, FiguresTooWideLoseTheirLeftDigits) {
+TEST(ScoreFileTest, FiguresTooWideKeepTheirDigits) {
   auto g = EmptyGame(2, 4, 30);
   g->header.empireName[1] = "Sirius Combine";
   g->header.empireName[2] = "Draco Alliance";
   ScoreTable t = Table({Score(12345, 3, 7, -5, 1234567), Score(0, 0, 0, 0, -42)});
   std::vector<std::string> lines = Lines(ScoreFileText(2, g->header, t, 0, kMorning));
-  EXPECT_EQ("Sirius Combine      " "   " "2345" "         " "   3" "         " "   7" "         " "  -5"
-            "     " "234567",
+  EXPECT_EQ("Sirius Combine      " "  12345" "         " "   3" "         " "   7" "         " "  -5"
+            "   " " 1234567",
             lines[7]);
   EXPECT_EQ("    -42", lines[9].substr(lines[9].size() - 7));
   EXPECT_EQ("Victory Condition - Number of Turns: 30", lines[12]);
