@@ -42,7 +42,7 @@ Status AppendGamesFile(const GamesTable& table, std::vector<FileUpdate>* updates
 }
 
 bool IsFreePlayerSlot(const GameHeader& header, int p) {
-  return header.turnsPlayed[p] == 0 && TrimRight(header.empireName[p]) == kFreeName;
+  return header.turnsPlayed[p] == 0 && IsFreeEmpireName(header.empireName[p]);
 }
 
 // Locks `game_no` for `node` (no lock for kNoNode). The registry change is
@@ -76,6 +76,8 @@ Status TakeForJoin(const std::string& dir, int game_no, int node, bool* in_use, 
 }
 
 }  // namespace
+
+bool IsFreeEmpireName(std::string_view empire_name) { return TrimLeft(TrimRight(empire_name)) == kFreeName; }
 
 Status LoadGamesLocked(const std::string& dir, GamesTable* table) {
   std::string contents;

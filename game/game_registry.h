@@ -92,6 +92,11 @@ struct Joining {
   int holderNode = 0;  // for kInUse
 };
 
+// Whether `empire_name` is the name a free player slot of a game's header
+// holds, "None" (blanks around it do not count: the header reads its names
+// without them). Any other name, "Nonesuch" too, is a player's.
+bool IsFreeEmpireName(std::string_view empire_name);
+
 // Joins the caller to game `game_no` in one step: with "games.nd", the
 // caller's record and the game's header read afresh, takes the lowest player
 // slot whose empire name is "None" and whose turnsPlayed is 0, writes the

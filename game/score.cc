@@ -1,11 +1,12 @@
 #include "game/score.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "door/platform/text.h"
 #include "game/file_util.h"
-#include "game/galaxy_codec.h"
 #include "game/galaxy_files.h"
+#include "game/game_registry.h"
 #include "game/text_number.h"
 
 namespace game {
@@ -60,12 +61,12 @@ bool AnyoneHasPlayed(const ScoreTable& table, int turns) {
   return false;
 }
 
-// A number right-aligned in `width` characters with its sign position; a
-// longer one loses its leftmost characters.
-std::string Field(int value, int width) {
+// A figure right-aligned in `width` characters after a gap of `gap` blanks.
+// A figure wider than its column takes blanks from the gap before it: its
+// right edge stays under its heading and every digit stays.
+std::string Figure(int gap, int value, int width) {
   std::string text = NumberText(value);
-  if (static_cast<int>(text.size()) >= width) return text.substr(text.size() - static_cast<size_t>(width));
-  return Blanks(width - static_cast<int>(text.size())) + text;
+  return Blanks(std::max(0, gap + width - static_cast<int>(text.size()))) + text;
 }
 
 }  // namespace
@@ -110,10 +111,9 @@ int Winner(const ScoreTable& table, int victoryType, int victoryTarget) {
 }
 
 std::string StandingLine(const std::string& empireName, const PlayerScore& score) {
-  if (empireName.starts_with(kFreeName)) return "No player yet";
-  return TextField(empireName, kNameColumns) + "   " + Field(score.turnsPlayed, 4) + Blanks(9) +
-         Field(score.planetsColonized, 4) + Blanks(9) + Field(score.highestTech, 4) + Blanks(9) +
-         Field(score.creditsPerTurn, 4) + Blanks(5) + Field(score.totalWorth, 6);
+  if (IsFreeEmpireName(empireName)) return "No player yet";
+  return TextField(empireName, kNameColumns) + Figure(3, score.turnsPlayed, 4) + Figure(9, score.planetsColonized, 4) +
+         Figure(9, score.highestTech, 4) + Figure(9, score.creditsPerTurn, 4) + Figure(5, score.totalWorth, 6);
 }
 
 const std::vector<std::string>& StandingHeadLines() {
@@ -132,27 +132,10 @@ std::string VictoryLine(const GameHeader& header) {
 }
 
 Status ReadScoredGameLocked(const std::string& dir, int gameNo, Game* game) {
-  GameHeader& h = game->header;
-  Status s = ReadHeaderLocked(dir, gameNo, &h);
-  if (!s.ok()) return s;
-  if (h.fleetsPerPlayer > kMaxFleets || h.planetCount > kMaxPlanets) {
-    return Status::Error(ErrorCode::kBadRecordNumber, HeaderFileName(gameNo) + ": game size");
-  }
-  std::string planets, fleets;
-  s = ReadWholeFile(dir, PlanetFileName(gameNo), &planets);
-  if (s.ok()) s = ReadWholeFile(dir, FleetFileName(gameNo), &fleets);
-  if (!s.ok()) return s;
-  for (int n = 1; n <= h.planetCount; ++n) {
-    game->planets[n] = DecodePlanet(RecordAt(planets, n, kPlanetRecordSize));
-  }
-  for (int p = 1; p <= h.playerCount; ++p) {
-    for (int f = 1; f <= h.fleetsPerPlayer; ++f) {
-      int record = FleetRecordNumber(p, f, h.fleetsPerPlayer);
-      game->fleets[p][f] =
-          DecodeFleet(RecordAt(fleets, record, kFleetRecordSize));
-    }
-  }
-  return Status::Ok();
+  // Read as the turn program reads a game it plays: a planet file cut short
+  // or a record holding other than numbers is damage, never a game of fewer
+  // planets or emptier fleets (whose figures could even name a winner).
+  return LoadGame(dir, gameNo, game);
 }
 
 Status ReadScoredGame(const std::string& dir, int gameNo, Game* game) {

@@ -52,8 +52,11 @@ ScoreTable ScoreGame(const Game& game);
 int Winner(const ScoreTable& table, int victoryType, int victoryTarget);
 
 // A player's row under the score board's column heads: the empire name in
-// 20 columns, then turns, planets, highest tech, credits and worth; a free
-// slot (empire "None") is "No player yet".
+// 20 columns, then turns, planets, highest tech, credits and worth, each
+// right-aligned under its heading (a figure too wide for its column takes
+// blanks from the gap before it and keeps all its digits); a free
+// slot (empire "None", IsFreeEmpireName) is "No player yet". An empire whose
+// name only begins with "None" is a player like any other.
 std::string StandingLine(const std::string& empireName, const PlayerScore& score);
 
 // The score board's column heads over the standing lines, and its rule.
@@ -62,9 +65,10 @@ const std::vector<std::string>& StandingHeadLines();
 // "Victory Condition - # of Planets:  10": the header's condition.
 std::string VictoryLine(const GameHeader& header);
 
-// The header, planet and fleet files of game `gameNo` into *game, which must
-// be fresh: what a score is built from. A missing file is 53; a header
-// whose counts exceed the tables is 63.
+// Game `gameNo` into *game, what a score is built from: read whole and
+// checked as the turn program loads it (LoadGame), so a game is scored only
+// when it could be played. A missing file is 53; a header whose counts exceed
+// the tables is 63; a record file cut short or empty 62, a damaged record 63.
 Status ReadScoredGame(const std::string& dir, int gameNo, Game* game);
 // As above. REQUIRES: the DirectoryLock of `dir` is held.
 Status ReadScoredGameLocked(const std::string& dir, int gameNo, Game* game);

@@ -125,9 +125,17 @@ TEST(StandingLineTest, ColumnsOfTheScoreBoard) {
        "Orion League" + std::string(8, ' ') + "   " "   2" "         " "   1" "         " "   5" "         "
        "   8" "     " "    15"},
       {"a free slot", "None", Score(0, 0, 0, 0, 0), "No player yet"},
-      {"figures too wide lose their left digits", "Sirius Combine", Score(12345, 3, 7, -5, 1234567),
-       "Sirius Combine      " "   " "2345" "         " "   3" "         " "   7" "         " "  -5" "     "
-       "234567"},
+      {"a free slot as stored, blanks and all", "None" + std::string(16, ' '), Score(0, 0, 0, 0, 0),
+       "No player yet"},
+      {"an empire whose name begins with None is a player", "Nonesuch Realm", Score(3, 2, 9, 14, 40),
+       "Nonesuch Realm" + std::string(6, ' ') + "   " "   3" "         " "   2" "         " "   9" "         "
+       "  14" "     " "    40"},
+      {"figures too wide take the blanks before them", "Sirius Combine", Score(12345, 3, 7, 10500, 1234567),
+       "Sirius Combine      " "  12345" "         " "   3" "         " "   7" "       " " 10500" "   "
+       " 1234567"},
+      {"negative figures", "Draco Alliance", Score(0, 0, 0, -5, -42),
+       "Draco Alliance      " "   " "   0" "         " "   0" "         " "   0" "         " "  -5" "     "
+       "   -42"},
       {"a long name is cut to 20", "Betelgeuse Union Long Name", Score(4, 1, 20, 5, 10),
        "Betelgeuse Union Lon      4            1           20            5         10"},
   };

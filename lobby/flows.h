@@ -36,7 +36,9 @@ game::GameHeader ConfigureGalaxy(Lobby& lobby, game::Random& random);
 // the last of the ten places meanwhile), after saying so.
 Next GenerateGalaxy(Lobby& lobby, const game::GameHeader& settings, game::Random& random);
 
-// "View a games score" (menu key 5, some game exists).
+// "View a games score" (menu key 5, some game exists). Back to the
+// selection prompt under the status screen as it was, or to the status
+// screen drawn anew when the score finished the game (or on 0).
 Next ViewScore(Lobby& lobby);
 
 }  // namespace lobby

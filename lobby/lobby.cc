@@ -21,6 +21,7 @@
 #include "game/file_util.h"
 #include "game/markers.h"
 #include "game/random.h"
+#include "game/text_number.h"
 #include "lobby/flows.h"
 #include "lobby/places.h"
 #include "lobby/playable.h"
@@ -139,7 +140,7 @@ void LookUpCaller(Lobby& lobby, game::CallerSearch search) {
     PrintAt(Blanks(70), 23, 1);
     PrintAt(Blanks(70), 22, 1);
     std::string empire;
-    do {
+    for (;;) {
       door::Ask({.maxLength = 20,
                  .timeoutSeconds = 180,
                  .autoEnter = true,
@@ -150,7 +151,13 @@ void LookUpCaller(Lobby& lobby, game::CallerSearch search) {
                  .echo = true});
       empire = s.inputText;
       if (TimedOut()) QuitSequence();
-    } while (empire.empty() || empire == " ");
+      // A name of blanks alone, or "None" (the name of a free player slot:
+      // a game would give the caller's place to the next joiner and the
+      // score board would show nobody there), is asked for again, on a row
+      // cleared of it.
+      if (!game::TrimRight(empire).empty() && !game::IsFreeEmpireName(empire)) break;
+      ClearRow(23);
+    }
     game::Enrolment enrolment;
     Check(game::EnrolCaller(lobby.dir, key, empire, &enrolment), kPlaceCallerLookup);
     if (enrolment.outcome == game::EnrolOutcome::kFound || enrolment.outcome == game::EnrolOutcome::kEnrolled) {

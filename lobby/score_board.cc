@@ -37,38 +37,43 @@ int LowestOpenGame(const game::GamesTable& games) {
 
 // A game whose victory condition is met is over: "games.nd" says so, and so
 // does what this run of the lobby holds, so that the menu no longer offers it.
-void FinishGame(Lobby& lobby, int gameNo) {
+// True when the game was not finished before.
+bool FinishGame(Lobby& lobby, int gameNo) {
   game::GameEntry& entry = lobby.games.games[gameNo];
-  if (entry.status == game::GameEntry::kFinished) return;
+  if (entry.status == game::GameEntry::kFinished) return false;
   Check(game::MarkGameFinished(lobby.dir, gameNo), kPlaceScore);
   entry.status = game::GameEntry::kFinished;
   for (int k = 1; k <= game::kGameSlots; ++k) {
     if (lobby.caller.slotGame[k] == gameNo) lobby.canPlay[k] = 'N';
   }
   if (lobby.firstOpenGame == gameNo) lobby.firstOpenGame = LowestOpenGame(lobby.games);
+  return true;
 }
 
 // Builds the score of game `gameNo`, shows it, and puts the status screen
-// back as it was. A game whose files cannot be read is logged (once per
-// call) and the caller told so on the prompt row: a damaged game must not end
-// the call.
-void ShowScore(Lobby& lobby, int gameNo) {
+// back as it was, or, when the score finished the game, drawn anew from the
+// registry in memory (the lines as shown would still offer the game). A game
+// whose files cannot be read is logged (once per call) and the caller told so
+// on the prompt row: a damaged game must not end the call.
+Next ShowScore(Lobby& lobby, int gameNo) {
   int winner = 0;
   bool unreadable = false;
   const game::Status built = BuildScore(lobby.dir, gameNo, door_session.clock->Now(), &winner, &unreadable);
   if (unreadable) {
     LogUnreadableGame(lobby, gameNo, built.number(), kPlaceScore);
     Tell(kDamagedGameMessage, 22);
-    return;
+    return Next::kSelectionPrompt;
   }
   Check(built, kPlaceScore);
   int black = 0;
   DoorClearScreen(black);
-  if (winner > 0) FinishGame(lobby, gameNo);
+  const bool finished = winner > 0 && FinishGame(lobby, gameNo);
   DoorShowTextFile(game::JoinPath(lobby.dir, ScoreFileName(gameNo)), 0, 1);
   DoorPause();
   DoorClearScreen(black);
+  if (finished) return Next::kStatusFromMemory;
   for (int row = 1; row <= 16; ++row) PrintAt(lobby.statusLines[row], row, 1);
+  return Next::kSelectionPrompt;
 }
 
 }  // namespace
@@ -134,8 +139,7 @@ Next ViewScore(Lobby& lobby) {
       Tell("That game was completed and removed.", 22);
       continue;
     }
-    ShowScore(lobby, n);
-    return Next::kSelectionPrompt;
+    return ShowScore(lobby, n);
   }
 }
 

@@ -60,14 +60,14 @@ TEST(ScoreFileTest, FreeSlotsHaveNoPlayerYet) {
   EXPECT_EQ("Victory Condition - # of Planets:  10", lines[16]);
 }
 
-TEST(ScoreFileTest, FiguresTooWideLoseTheirLeftDigits) {
+TEST(ScoreFileTest, FiguresTooWideKeepTheirDigits) {
   auto g = EmptyGame(2, 4, 30);
   g->header.empireName[1] = "Sirius Combine";
   g->header.empireName[2] = "Draco Alliance";
   ScoreTable t = Table({Score(12345, 3, 7, -5, 1234567), Score(0, 0, 0, 0, -42)});
   std::vector<std::string> lines = Lines(ScoreFileText(2, g->header, t, 0, kMorning));
-  EXPECT_EQ("Sirius Combine      " "   " "2345" "         " "   3" "         " "   7" "         " "  -5"
-            "     " "234567",
+  EXPECT_EQ("Sirius Combine      " "  12345" "         " "   3" "         " "   7" "         " "  -5"
+            "   " " 1234567",
             lines[7]);
   EXPECT_EQ("    -42", lines[9].substr(lines[9].size() - 7));
   EXPECT_EQ("Victory Condition - Number of Turns: 30", lines[12]);
@@ -250,7 +250,7 @@ TEST_F(ScoreBoardFlowTest, AFinishedGameWhoseFleetsAreGoneWasRemoved) {
 
 TEST_F(ScoreBoardFlowTest, AWinnerFinishesTheGame) {
   line.Type("1\r\r");
-  EXPECT_EQ(Next::kSelectionPrompt, ViewScore(lobby_));
+  EXPECT_EQ(Next::kStatusFromMemory, ViewScore(lobby_));
   EXPECT_EQ(" 3 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 0 \r\n 1 \r\n 2 \r\n 2 \r\n 0 \r\n 1 \r\n 2 \r\n 2 \r\n",
             dir_.Read("games.nd"));
   EXPECT_EQ(game::GameEntry::kFinished, lobby_.games.games[1].status);
@@ -262,7 +262,14 @@ TEST_F(ScoreBoardFlowTest, AWinnerFinishesTheGame) {
   EXPECT_EQ("                         as of: 12-14-2026 at 12:00:00", lines[2]);
   EXPECT_EQ("Won by:Alpha Centauri", lines[14]);
   EXPECT_EQ(1, Count("Won by:Alpha Centauri"));  // shown to the caller
-  // The status screen is back, as it was.
+  // The lines as last shown offered the game: the status screen is drawn
+  // anew instead.
+  EXPECT_EQ(0, Count("Nova Drift game status:"));
+}
+
+TEST_F(ScoreBoardFlowTest, WithoutAWinnerTheStatusScreenIsBackAsItWas) {
+  line.Type("3\r\r");
+  EXPECT_EQ(Next::kSelectionPrompt, ViewScore(lobby_));
   EXPECT_EQ("Nova Drift game status:", LocalRow(1));
   EXPECT_EQ("Q: Quit back to BBS", LocalRow(16));
   EXPECT_EQ("", LocalRow(10));
@@ -270,7 +277,7 @@ TEST_F(ScoreBoardFlowTest, AWinnerFinishesTheGame) {
 
 TEST_F(ScoreBoardFlowTest, AnOpenGameWithAWinnerIsNoLongerOpen) {
   line.Type("2\r\r");
-  EXPECT_EQ(Next::kSelectionPrompt, ViewScore(lobby_));
+  EXPECT_EQ(Next::kStatusFromMemory, ViewScore(lobby_));
   EXPECT_EQ(3, lobby_.firstOpenGame);
   game::GamesTable games;
   ASSERT_TRUE(game::LoadGames(dir_.path(), &games).ok());
@@ -290,7 +297,7 @@ TEST_F(ScoreBoardFlowTest, TwoGamesInOneVisitEachWithItsOwnFigures) {
   EXPECT_EQ("    10", three[7].substr(three[7].size() - 6));
 
   line.Type("1\r\r");
-  EXPECT_EQ(Next::kSelectionPrompt, ViewScore(lobby_));
+  EXPECT_EQ(Next::kStatusFromMemory, ViewScore(lobby_));
   std::vector<std::string> one = Lines(dir_.Read("1.scr"));
   EXPECT_EQ("Alpha Centauri", one[7].substr(0, 14));
   EXPECT_EQ(three, Lines(dir_.Read("3.scr")));

@@ -1,5 +1,6 @@
 """The lobby, nd1, as callers meet it: over a socket, the screen read by pyte."""
 
+import fcntl
 import os
 import shutil
 import stat
@@ -40,10 +41,13 @@ class LobbyTest(unittest.TestCase):
 
     def arrive(self, folder, empire=None, enter="\r"):
         """A caller arrives: no hints; a new caller names an empire (and ends
-        the name with `enter`)."""
+        the name with `enter`), or is left at the question (`empire` "")."""
         c = self.call(folder)
         c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
         c.type("n")
+        if empire == "":  # left at the question
+            c.wait_text("Enter the name of your Empire:")
+            return c
         if empire:
             c.wait_text("Enter the name of your Empire:")
             c.type(empire + enter)
@@ -219,6 +223,65 @@ class MenuTest(LobbyTest):
         self.assertEqual(0, c.wait_exit(timeout=8))
         self.assertIsNotNone(c.find("Thank you for using Nova Drift"))
 
+    def games(self, folder, entries, caller_slots):
+        """Games from `entries` (status, joined, player count), each a
+        two-player game last played long ago; Ann Caller holds the slots
+        `caller_slots` ((game, player) pairs)."""
+        for n, (_, joined, _) in enumerate(entries, 1):
+            players = [("Vega Dominion", 1), ("Orion League" if joined > 1 else "None", 1 if joined > 1 else 0)]
+            gf.write_game(folder.path, n, gf.header_text(2, 100, 3, 100, 3, 1, 250, "01-01-2000", players),
+                          [], {}, 3, 2, 100)
+        gf.write(folder.path, "games.nd", gf.games_text(entries))
+        gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", caller_slots)])
+
+    def test_the_games_limits(self):
+        """The later check wins: the sysop's limit over "no open game", nine
+        games over the sysop's limit."""
+        cases = ((1, 1, "4", "You are in the maximum # allowed by your SYSOP."),
+                 (1, 1, "3", "You are in the maximum # allowed by your SYSOP."),
+                 (12, 9, "3", "You are already involved in 9 games."),
+                 (12, 9, "4", "You are already involved in 9 games."))
+        for limit, count, key, message in cases:
+            with self.subTest(limit=limit, games=count, key=key):
+                folder = self.folder(games_per_caller=limit)
+                self.games(folder, [(1, 2, 2)] * count, [(g, 1) for g in range(1, count + 1)])
+                c = self.arrive(folder)
+                c.type(key)
+                self.wait_row(c, 20, message)
+                c.type("\r")
+                self.wait_row(c, 20, "")
+                self.assertEqual("Selection:", c.row(22))
+                c.stop()
+
+    def test_play_refusals(self):
+        folder = self.folder()
+        self.games(folder, [(1, 2, 2), (1, 2, 2)], [(1, 1)])
+        c = self.arrive(folder)
+        self.assertEqual("You may play games:  1", c.row(8))
+        self.refused_pick(c, 2, "You are not involved in that game, please try again.")
+        c.type("0\r")
+        self.wait_row(c, 22, "Selection:")
+        # Node 2 holds game 1.
+        gf.write(folder.path, "1.loc", " 1 \r\n 2 \r\n")
+        with open(folder.file("1.loc"), "rb") as held:
+            fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            self.refused_pick(c, 1, "That game is currently in use by node 2, please select another option.")
+        self.assertEqual(" 1 \r\n 2 \r\n", gf.read(folder.path, "1.loc"))
+
+    def test_the_lowest_open_game_is_the_one_to_join(self):
+        """The caller is in game 1, the lowest that needs players: game 2
+        needs players too, but key 4 offers only game 1."""
+        folder = self.folder()
+        self.games(folder, [(0, 1, 2), (0, 1, 2)], [(1, 1)])
+        c = self.arrive(folder)
+        self.assertEqual("Game(s) needing more players:  1,  2", c.row(3))
+        c.type("4")
+        self.wait_row(c, 22, "You are already involved in that game!")
+        c.type("\r")
+        self.wait_row(c, 22, "Selection:")
+        self.assertEqual("Nova Drift game status:", c.row(1))
+        self.assertEqual(gf.games_text([(0, 1, 2), (0, 1, 2)]), gf.read(folder.path, "games.nd"))
+
     def test_instructions(self):
         folder = self.folder()
         c = self.arrive(folder, "Vega Dominion")
@@ -371,6 +434,24 @@ class TypedMinusOneTest(LobbyTest):
         self.assertTrue(folder.exists("nd2.ran"), c.dump())
 
 
+class EmpireNameTest(LobbyTest):
+    """An empire name the game files would take for a free player slot
+    ("None", or blanks only) is asked for again."""
+
+    def test_a_name_that_reads_as_no_player_is_asked_again(self):
+        folder = self.folder()
+        c = self.arrive(folder, empire="")
+        for refused in ("None", "   ", " None "):
+            with self.subTest(refused=refused):
+                c.type(refused + "\r")
+                c.settle(0.3)
+                self.assertEqual("Enter the name of your Empire:", c.row(23), c.dump())
+                self.assertIsNone(c.find("Selection:"), c.dump())
+        c.type("Nonesuch Realm\r")
+        c.wait_text("Selection:")
+        self.assertEqual(b"Ann Caller          Nonesuch Realm      ", folder.read("user.nd")[:40])
+
+
 class CallerNameTest(LobbyTest):
     """The registry knows a caller by the first 20 characters of the name;
     the drop file goes back to the BBS with the name as the BBS wrote it."""
@@ -450,6 +531,8 @@ class ScoreTest(LobbyTest):
                 self.assertIsNotNone(c.find("Won by:" + winner), c.dump())
                 c.type("\r")
                 c.wait_text("Selection:")
+                # The status screen shows the game finished now.
+                self.assertEqual("Finished Games:" + ", ".join(" %d" % g for g in range(1, game + 1)), c.row(7))
         # A game with a winner is finished.
         self.assertEqual(gf.games_text([(2, 2, 2)] * 4), gf.read(folder.path, "games.nd"))
         self.assertTrue(folder.exists("4.scr"))
@@ -664,11 +747,20 @@ class DamagedFilesTest(LobbyTest):
         def no_fleets(folder):
             os.remove(folder.file("1.FLT"))
 
+        def cut_planets(folder):
+            gf.write(folder.path, "1.PLT", gf.read(folder.path, "1.PLT")[:50 * 48])
+
+        def damaged_fleet(folder):
+            fleets = gf.read(folder.path, "1.FLT")
+            gf.write(folder.path, "1.FLT", fleets[:76] + "fleet" * 15 + " " + fleets[152:])
+
         # The status screen reads only the header: a game whose other files
         # are damaged is first found out by its score.
         cases = (("a cut header", cut_header, "ERROR #  62  in Line 2116"),
                  ("no planet file", no_planets, "ERROR #  53  in Line 2600"),
-                 ("no fleet file", no_fleets, "ERROR #  53  in Line 2600"))
+                 ("no fleet file", no_fleets, "ERROR #  53  in Line 2600"),
+                 ("a cut planet file", cut_planets, "ERROR #  62  in Line 2600"),
+                 ("a damaged fleet record", damaged_fleet, "ERROR #  63  in Line 2600"))
         for what, damage, line in cases:
             with self.subTest(what):
                 folder = self.folder()
