@@ -15,11 +15,15 @@ void DoorStatusHelp();
 
 namespace door {
 
-// True while the caller's screen is mirrored on a local console.
+// True when the session has a local screen: it follows the caller's screen
+// in rows 1-23 whether or not the sysop's terminal shows it (it shows it
+// while `localDisplay` is -1; the console is put in step with that here).
 bool Mirrored();
 
-// The local mirror on (the caller's screen mirrored in rows 1-23, the
-// status bar below) or off (a blank local screen, nothing drawn).
+// The local mirror on (the caller's screen shown in rows 1-23, the status
+// bar below) or off (the sysop's terminal blank, no status bar drawn; the
+// local screen still follows the caller's, so a chat or the shell can put
+// the caller's screen back, and switching on shows it at once).
 void SetLocalMirror(bool on);
 
 }  // namespace door

@@ -319,6 +319,28 @@ TEST_F(ChatTest, WithTheMirrorOffTheChatShowsAndTheMirrorGoesOffAgain) {
   EXPECT_EQ("", LocalRow(3));
 }
 
+// The caller's terminal after everything the caller was sent.
+Screen CallersScreen(const FakeLine& line) {
+  Screen screen;
+  screen.Write(line.sent());
+  return screen;
+}
+
+TEST_F(ChatTest, WithTheMirrorOffTheCallerStillFindsTheScreenAfterTheChat) {
+  door_session.localDisplay = 0;
+  StartWithHalfAnAnswer();
+  line.TypeAt("hello\r", 2000);
+  console.PushKey(kEsc, 3000);
+  line.TypeAt("\r", 4000);
+  line.TypeAt("c\r", 5000);
+  EXPECT_EQ("abc", Ask());
+  Screen callers = CallersScreen(line);
+  EXPECT_EQ("Score 12", callers.RowText(3).substr(0, 8));
+  EXPECT_EQ(MakeAttribute(14, 0), callers.at(3, 1).attr);
+  EXPECT_EQ("Name? abc", callers.RowText(5).substr(0, 9));
+  EXPECT_EQ(std::string::npos, callers.RowText(1).find("CHAT"));
+}
+
 TEST(ChatMinutesTest, AcrossMidnight) {
   EXPECT_EQ(7, ChatMinutes(720, 727));
   EXPECT_EQ(0, ChatMinutes(720, 720));

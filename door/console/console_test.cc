@@ -139,6 +139,37 @@ TEST(WatchedConsoleTest, AStreamIsTheTerminalUntilItEnds) {
   EXPECT_EQ(-1, fcntl(pair[0], F_GETFD));  // the console closed its end
 }
 
+// Hidden, the terminal is blank and gets nothing of what is written, but
+// the console keeps it: shown again, the terminal has it at once.
+TEST(WatchedConsoleTest, AHiddenConsoleKeepsTheCallersScreenUnseen) {
+  FakeClock clock;
+  Console console(&clock);
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+  console.Write("\x1b[3;1Hbefore");
+  ASSERT_TRUE(console.AttachStream(pair[0]));
+  Drain(pair[1]);
+
+  console.SetShown(false);
+  EXPECT_EQ(std::string(80, ' '), console.screen().RowText(3));
+  EXPECT_FALSE(console.screen().cursorVisible());
+  console.Write("\x1b[5;1Hunseen");
+  console.ShowCursor(true);
+  std::string hidden = Drain(pair[1]);
+  EXPECT_EQ(std::string::npos, hidden.find("unseen"));
+  EXPECT_EQ(std::string::npos, hidden.find("\x1b[?25h"));
+  EXPECT_EQ("unseen", console.callerScreen().RowText(5).substr(0, 6));
+  EXPECT_EQ("before", console.callerScreen().RowText(3).substr(0, 6));
+
+  console.SetShown(true);
+  std::string shown = Drain(pair[1]);
+  EXPECT_NE(std::string::npos, shown.find("before"));
+  EXPECT_NE(std::string::npos, shown.find("unseen"));
+  EXPECT_EQ("unseen", console.screen().RowText(5).substr(0, 6));
+  EXPECT_TRUE(console.screen().cursorVisible());
+  close(pair[1]);
+}
+
 // A watcher that stops reading is let go; the session never waits on it.
 TEST(WatchedConsoleTest, AWatcherThatStopsReadingIsLetGo) {
   FakeClock clock;
