@@ -10,6 +10,9 @@
 namespace door {
 namespace {
 
+// The minute of the day the running chat began, -1 when none runs.
+int chat_start_minute = -1;
+
 constexpr Attribute kLocalTextAttribute = MakeAttribute(15, 0);
 constexpr Attribute kMirrorAttribute = MakeAttribute(7, 0);
 
@@ -65,6 +68,13 @@ bool Shown() {
 
 }  // namespace
 
+void SetChatStart(int start_minute) { chat_start_minute = start_minute; }
+
+int ChatMinutes(int start_minute, int end_minute) {
+  int minutes = end_minute - start_minute;
+  return minutes < 0 ? minutes + 1440 : minutes;
+}
+
 bool Mirrored() {
   Shown();
   return door_session.console != nullptr;
@@ -83,7 +93,11 @@ void SetLocalMirror(bool on) {
 void DoorStatusLine() {
   DoorSession& s = door_session;
   door::ClockTime now = s.clock->Now();
-  door::TimeFields t = door::SessionTimeAt(s, now);
+  const int now_minute = now.hour * 60 + now.minute;
+  const bool chatting = s.inChat == 1 && door::chat_start_minute >= 0;
+  const int chat = chatting ? door::ChatMinutes(door::chat_start_minute, now_minute) : 0;
+  door::TimeFields t =
+      door::ComputeTimeFields(now_minute, s.doorStartMinute, s.loginMinute, s.timeAllowed, s.timeAdjust - chat);
   s.minutesSinceStart = t.minutesSinceStart;
   s.minutesUsed = t.minutesUsed;
   s.minutesLeft = t.minutesLeft;

@@ -26,6 +26,16 @@ bool Mirrored();
 // the caller's screen back, and switching on shows it at once).
 void SetLocalMirror(bool on);
 
+// A sysop's chat that began at `start_minute` (minutes after midnight; -1:
+// none runs; counted only while `inChat` is 1). Its minutes are the sysop's, given back when it ends; while it
+// runs they are already left out of `minutesLeft`, so the caller's time
+// cannot run out in the middle of it.
+void SetChatStart(int start_minute);
+
+// Minutes from `start_minute` to `end_minute` (minutes after midnight), a
+// span across midnight included.
+int ChatMinutes(int start_minute, int end_minute);
+
 }  // namespace door
 
 #endif  // NOVADRIFT_DOOR_STATUS_LINE_H_

@@ -252,6 +252,22 @@ TEST_F(ChatTest, SevenMinutesOfChatLeaveMinutesLeftWhereTheyWere) {
   EXPECT_NE(std::string::npos, line.sent().find("Sysop CHAT ended at 12:07"));
 }
 
+// The chat's minutes are given back: a caller with three minutes left is
+// not thrown out by a chat of five.
+TEST_F(ChatTest, TheCallersTimeDoesNotRunOutDuringAChat) {
+  door_session.timeAllowed = 3;
+  DoorStatusLine();
+  StartWithHalfAnAnswer();
+  line.TypeAt("hello sysop\r", 4 * kMinute);
+  console.PushKey(kEsc, 5 * kMinute);
+  line.TypeAt("\r", 5 * kMinute + 1000);
+  line.TypeAt("c\r", 5 * kMinute + 2000);
+  EXPECT_EQ("abc", Ask());
+  EXPECT_EQ(3, door_session.minutesLeft);
+  EXPECT_EQ("  3", MinutesLeftShown());
+  EXPECT_EQ(std::string::npos, line.sent().find("expired"));
+}
+
 TEST_F(ChatTest, EachSideSeesTheOthersLine) {
   SetSysopKeyHandler(RecordAtEsc);
   StartWithHalfAnAnswer();
