@@ -80,7 +80,7 @@ TEST_F(SysopKeysTest, DownArrowTakesFiveMinutes) {
 TEST_F(SysopKeysTest, RightAndLeftArrowsChangeTheLevel) {
   AnswerAfter({kRight, kRight, kRight, kLeft});
   EXPECT_EQ(22, door_session.securityLevel);
-  EXPECT_EQ("Sec(0)=22 ", console.screen().RowText(25).substr(14, 10));
+  EXPECT_EQ("Sec( 0)= 22 ", console.screen().RowText(25).substr(14, 12));
 }
 
 TEST_F(SysopKeysTest, HomeTogglesTheLegend) {

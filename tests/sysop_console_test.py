@@ -56,8 +56,8 @@ class LocalConsoleTest(unittest.TestCase):
         top, bottom = p.row(24), p.row(25)
         self.assertRegex(top, r"^1 \(LOCAL\) SysOp +Nova Drift test +0 \d\d:\d\d$")
         self.assertEqual(32, top.index("Nova Drift test") + 1)
-        self.assertRegex(bottom, r"^G \(\d{6}\)    Sec\(0\)=0    Times On= 1  Up:Dn=0:0 +HOME=Help +\d{3} \d\d:\d\d$")
-        for text, column in (("Sec(0)=0", 15), ("Times On=", 27), ("HOME=Help", 60)):
+        self.assertRegex(bottom, r"^G \(\d{6}\)    Sec\( 0\)= 0  Times On= 1  Up:Dn= 0: 0 +HOME=Help +\d{3} \d\d:\d\d$")
+        for text, column in (("Sec( 0)= 0", 15), ("Times On=", 27), ("HOME=Help", 60)):
             self.assertEqual(column, bottom.index(text) + 1, text)
         self.assertEqual(75, len(bottom) - 4)   # the time of day in 75-79
         self.assertIn(minutes_left(bottom), (999, 998))
