@@ -232,6 +232,16 @@ class ChatTest : public SysopKeysTest {
     line.Type("ab");
     console.PushKey(kF10, 1000);
   }
+  // That chat: the caller says hello, the sysop ends it, the caller answers
+  // the pause and finishes the answer with "c".
+  std::string ChatOneLine() {
+    StartWithHalfAnAnswer();
+    line.TypeAt("hello sysop\r", 2000);
+    console.PushKey(kEsc, 3000);
+    line.TypeAt("\r", 4000);
+    line.TypeAt("c\r", 5000);
+    return Ask();
+  }
 };
 
 TEST_F(ChatTest, SevenMinutesOfChatLeaveMinutesLeftWhereTheyWere) {
@@ -287,12 +297,7 @@ TEST_F(ChatTest, EachSideSeesTheOthersLine) {
 }
 
 TEST_F(ChatTest, EscEndsTheChatAndTheScreenBeforeComesBack) {
-  StartWithHalfAnAnswer();
-  line.TypeAt("hello sysop\r", 2000);
-  console.PushKey(kEsc, 3000);
-  line.TypeAt("\r", 4000);
-  line.TypeAt("c\r", 5000);
-  EXPECT_EQ("abc", Ask());
+  EXPECT_EQ("abc", ChatOneLine());
 
   const std::string& sent = line.sent();
   size_t ended = sent.find("Sysop CHAT ended at 12:00");
@@ -344,12 +349,7 @@ Screen CallersScreen(const FakeLine& line) {
 
 TEST_F(ChatTest, WithTheMirrorOffTheCallerStillFindsTheScreenAfterTheChat) {
   door_session.localDisplay = 0;
-  StartWithHalfAnAnswer();
-  line.TypeAt("hello\r", 2000);
-  console.PushKey(kEsc, 3000);
-  line.TypeAt("\r", 4000);
-  line.TypeAt("c\r", 5000);
-  EXPECT_EQ("abc", Ask());
+  EXPECT_EQ("abc", ChatOneLine());
   Screen callers = CallersScreen(line);
   EXPECT_EQ("Score 12", callers.RowText(3).substr(0, 8));
   EXPECT_EQ(MakeAttribute(14, 0), callers.at(3, 1).attr);
