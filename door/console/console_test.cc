@@ -170,6 +170,34 @@ TEST(WatchedConsoleTest, AHiddenConsoleKeepsTheCallersScreenUnseen) {
   close(pair[1]);
 }
 
+// On a terminal of 24 rows the folded status row goes blank while hidden
+// and comes back when shown.
+TEST(WatchedConsoleTest, AHiddenConsoleShowsNoFoldedStatusRow) {
+  FakeClock clock;
+  Console console(&clock);
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+  ASSERT_TRUE(console.AttachStream(pair[0]));
+  ASSERT_EQ(11, write(pair[1], "\x1b[8;24;80t", 11));
+  EXPECT_EQ("", console.ReadKey());  // a size report is no key
+  Screen::Row folded;
+  for (size_t i = 0; i < 6; ++i) folded[i] = Cell{static_cast<uint8_t>("STATUS"[i]), 0x70};
+  console.SetFoldedStatusRow(folded);
+  Screen terminal;  // the watcher's terminal, ASCII being the same in UTF-8
+  auto last_row = [&] {
+    terminal.Write(Drain(pair[1]));
+    return terminal.RowText(24).substr(0, 6);
+  };
+  EXPECT_EQ("STATUS", last_row());
+  console.SetShown(false);
+  EXPECT_EQ("      ", last_row());
+  console.SetFoldedStatusRow(folded);
+  EXPECT_EQ("      ", last_row());
+  console.SetShown(true);
+  EXPECT_EQ("STATUS", last_row());
+  close(pair[1]);
+}
+
 // A watcher that stops reading is let go; the session never waits on it.
 TEST(WatchedConsoleTest, AWatcherThatStopsReadingIsLetGo) {
   FakeClock clock;
