@@ -32,11 +32,6 @@ void ChatLine() {
 
 }  // namespace
 
-int ChatMinutes(int start_minute, int end_minute) {
-  int minutes = end_minute - start_minute;
-  return minutes < 0 ? minutes + 1440 : minutes;
-}
-
 void SysopChat() {
   DoorSession& s = door_session;
   const int mirror = s.localDisplay;
@@ -47,6 +42,7 @@ void SysopChat() {
   DoorClearScreen(black);
   ClockTime start = s.clock->Now();
   door::Print("Sysop CHAT active at " + HoursAndMinutes(start), {.newLine = true});
+  SetChatStart(MinuteOfDay(start));
   s.inChat = 1;
   s.row = 3;
   s.column = 1;
@@ -59,6 +55,7 @@ void SysopChat() {
   ClockTime end = s.clock->Now();
   door::Print("Sysop CHAT ended at " + HoursAndMinutes(end), {.newLine = true});
   s.timeAdjust -= ChatMinutes(MinuteOfDay(start), MinuteOfDay(end));
+  SetChatStart(-1);
   DoorStatusLine();
   s.inChat = 0;
   if (mirror != -1) SetLocalMirror(false);

@@ -1,6 +1,6 @@
 // The sysop's chat with the caller: both keyboards type into one shared
-// line, line after line, until the sysop presses Esc. The minutes it took
-// are given back to the caller.
+// line, line after line, until the sysop presses Esc. The minutes it takes
+// are the sysop's, not the caller's (see SetChatStart, status_line.h).
 #ifndef NOVADRIFT_DOOR_CHAT_H_
 #define NOVADRIFT_DOOR_CHAT_H_
 
@@ -11,10 +11,6 @@ namespace door {
 // so far as they were. The local mirror is on during the chat and as it was
 // afterwards.
 void SysopChat();
-
-// Minutes from `start_minute` to `end_minute` (minutes after midnight), a
-// chat across midnight included.
-int ChatMinutes(int start_minute, int end_minute);
 
 }  // namespace door
 

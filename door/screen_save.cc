@@ -75,7 +75,7 @@ void DoorSaveScreen(door::SavedScreen& cells) {
   const door::Console* console = door_session.console;
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
-      door::Cell cell = console != nullptr ? console->screen().at(row, column) : door::Cell{};
+      door::Cell cell = console != nullptr ? console->callerScreen().at(row, column) : door::Cell{};
       cells[static_cast<size_t>((row - 1) * Screen::kColumns + column - 1)] =
           static_cast<uint16_t>(cell.ch | (cell.attr << 8));
     }

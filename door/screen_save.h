@@ -19,8 +19,9 @@ using SavedScreen = std::array<uint16_t, Screen::kRows * Screen::kColumns>;
 
 }  // namespace door
 
-// Copies the local screen into `cells` (blanks, white on black, when the
-// session has no local screen).
+// Copies the local screen into `cells`: the caller's screen as the local
+// screen follows it, also while the sysop has the mirror off (blanks, white
+// on black, when the session has no local screen).
 void DoorSaveScreen(door::SavedScreen& cells);
 
 // Clears both screens and draws rows 1-23 of `cells` again, to the caller

@@ -15,12 +15,26 @@ void DoorStatusHelp();
 
 namespace door {
 
-// True while the caller's screen is mirrored on a local console.
+// True when the session has a local screen: it follows the caller's screen
+// in rows 1-23 whether or not the sysop's terminal shows it (it shows it
+// while `localDisplay` is -1; the console is put in step with that here).
 bool Mirrored();
 
-// The local mirror on (the caller's screen mirrored in rows 1-23, the
-// status bar below) or off (a blank local screen, nothing drawn).
+// The local mirror on (the caller's screen shown in rows 1-23, the status
+// bar below) or off (the sysop's terminal blank, no status bar drawn; the
+// local screen still follows the caller's, so a chat or the shell can put
+// the caller's screen back, and switching on shows it at once).
 void SetLocalMirror(bool on);
+
+// A sysop's chat that began at `start_minute` (minutes after midnight; -1:
+// none runs; counted only while `inChat` is 1). Its minutes are the sysop's, given back when it ends; while it
+// runs they are already left out of `minutesLeft`, so the caller's time
+// cannot run out in the middle of it.
+void SetChatStart(int start_minute);
+
+// Minutes from `start_minute` to `end_minute` (minutes after midnight), a
+// span across midnight included.
+int ChatMinutes(int start_minute, int end_minute);
 
 }  // namespace door
 

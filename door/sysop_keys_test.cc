@@ -80,7 +80,7 @@ TEST_F(SysopKeysTest, DownArrowTakesFiveMinutes) {
 TEST_F(SysopKeysTest, RightAndLeftArrowsChangeTheLevel) {
   AnswerAfter({kRight, kRight, kRight, kLeft});
   EXPECT_EQ(22, door_session.securityLevel);
-  EXPECT_EQ("Sec(0)=22 ", console.screen().RowText(25).substr(14, 10));
+  EXPECT_EQ("Sec( 0)= 22 ", console.screen().RowText(25).substr(14, 12));
 }
 
 TEST_F(SysopKeysTest, HomeTogglesTheLegend) {
@@ -232,6 +232,16 @@ class ChatTest : public SysopKeysTest {
     line.Type("ab");
     console.PushKey(kF10, 1000);
   }
+  // That chat: the caller says hello, the sysop ends it, the caller answers
+  // the pause and finishes the answer with "c".
+  std::string ChatOneLine() {
+    StartWithHalfAnAnswer();
+    line.TypeAt("hello sysop\r", 2000);
+    console.PushKey(kEsc, 3000);
+    line.TypeAt("\r", 4000);
+    line.TypeAt("c\r", 5000);
+    return Ask();
+  }
 };
 
 TEST_F(ChatTest, SevenMinutesOfChatLeaveMinutesLeftWhereTheyWere) {
@@ -250,6 +260,22 @@ TEST_F(ChatTest, SevenMinutesOfChatLeaveMinutesLeftWhereTheyWere) {
   EXPECT_EQ(0, door_session.inChat);
   EXPECT_EQ(" 60", MinutesLeftShown());
   EXPECT_NE(std::string::npos, line.sent().find("Sysop CHAT ended at 12:07"));
+}
+
+// The chat's minutes are given back: a caller with three minutes left is
+// not thrown out by a chat of five.
+TEST_F(ChatTest, TheCallersTimeDoesNotRunOutDuringAChat) {
+  door_session.timeAllowed = 3;
+  DoorStatusLine();
+  StartWithHalfAnAnswer();
+  line.TypeAt("hello sysop\r", 4 * kMinute);
+  console.PushKey(kEsc, 5 * kMinute);
+  line.TypeAt("\r", 5 * kMinute + 1000);
+  line.TypeAt("c\r", 5 * kMinute + 2000);
+  EXPECT_EQ("abc", Ask());
+  EXPECT_EQ(3, door_session.minutesLeft);
+  EXPECT_EQ("  3", MinutesLeftShown());
+  EXPECT_EQ(std::string::npos, line.sent().find("expired"));
 }
 
 TEST_F(ChatTest, EachSideSeesTheOthersLine) {
@@ -271,12 +297,7 @@ TEST_F(ChatTest, EachSideSeesTheOthersLine) {
 }
 
 TEST_F(ChatTest, EscEndsTheChatAndTheScreenBeforeComesBack) {
-  StartWithHalfAnAnswer();
-  line.TypeAt("hello sysop\r", 2000);
-  console.PushKey(kEsc, 3000);
-  line.TypeAt("\r", 4000);
-  line.TypeAt("c\r", 5000);
-  EXPECT_EQ("abc", Ask());
+  EXPECT_EQ("abc", ChatOneLine());
 
   const std::string& sent = line.sent();
   size_t ended = sent.find("Sysop CHAT ended at 12:00");
@@ -317,6 +338,23 @@ TEST_F(ChatTest, WithTheMirrorOffTheChatShowsAndTheMirrorGoesOffAgain) {
   EXPECT_EQ(0, door_session.localDisplay);
   EXPECT_EQ("", LocalRow(24));
   EXPECT_EQ("", LocalRow(3));
+}
+
+// The caller's terminal after everything the caller was sent.
+Screen CallersScreen(const FakeLine& line) {
+  Screen screen;
+  screen.Write(line.sent());
+  return screen;
+}
+
+TEST_F(ChatTest, WithTheMirrorOffTheCallerStillFindsTheScreenAfterTheChat) {
+  door_session.localDisplay = 0;
+  EXPECT_EQ("abc", ChatOneLine());
+  Screen callers = CallersScreen(line);
+  EXPECT_EQ("Score 12", callers.RowText(3).substr(0, 8));
+  EXPECT_EQ(MakeAttribute(14, 0), callers.at(3, 1).attr);
+  EXPECT_EQ("Name? abc", callers.RowText(5).substr(0, 9));
+  EXPECT_EQ(std::string::npos, callers.RowText(1).find("CHAT"));
 }
 
 TEST(ChatMinutesTest, AcrossMidnight) {

@@ -152,6 +152,19 @@ TEST_F(SysopShellTest, TheCallerIsToldAndFindsTheScreenAgain) {
   EXPECT_EQ(MakeAttribute(14, 0), LocalAttr(3, 1));
 }
 
+TEST_F(SysopShellTest, WithTheMirrorOffTheCallerFindsTheScreenAgain) {
+  door_session.localDisplay = 0;
+  EXPECT_EQ("ab", AnswerAcrossTheShell());
+  Screen callers;
+  callers.Write(line.sent());
+  EXPECT_EQ("Score 12", callers.RowText(3).substr(0, 8));
+  EXPECT_EQ(MakeAttribute(14, 0), callers.at(3, 1).attr);
+  EXPECT_EQ("Name? ab", callers.RowText(5).substr(0, 8));
+  // The sysop's terminal stays blank.
+  EXPECT_EQ("", LocalRow(3));
+  EXPECT_FALSE(console.shown());
+}
+
 TEST_F(SysopShellTest, WithoutShellSetItIsBinSh) {
   AnswerAcrossTheShell();
   EXPECT_EQ(std::vector<std::string>{"/bin/sh"}, host.shells);

@@ -56,8 +56,8 @@ class LocalConsoleTest(unittest.TestCase):
         top, bottom = p.row(24), p.row(25)
         self.assertRegex(top, r"^1 \(LOCAL\) SysOp +Nova Drift test +0 \d\d:\d\d$")
         self.assertEqual(32, top.index("Nova Drift test") + 1)
-        self.assertRegex(bottom, r"^G \(\d{6}\)    Sec\(0\)=0    Times On= 1  Up:Dn=0:0 +HOME=Help +\d{3} \d\d:\d\d$")
-        for text, column in (("Sec(0)=0", 15), ("Times On=", 27), ("HOME=Help", 60)):
+        self.assertRegex(bottom, r"^G \(\d{6}\)    Sec\( 0\)= 0  Times On= 1  Up:Dn= 0: 0 +HOME=Help +\d{3} \d\d:\d\d$")
+        for text, column in (("Sec( 0)= 0", 15), ("Times On=", 27), ("HOME=Help", 60)):
             self.assertEqual(column, bottom.index(text) + 1, text)
         self.assertEqual(75, len(bottom) - 4)   # the time of day in 75-79
         self.assertIn(minutes_left(bottom), (999, 998))
@@ -116,6 +116,9 @@ class LocalConsoleTest(unittest.TestCase):
         self.assertEqual("", p.row(24))
         p.keys("F9")
         p.wait_for(lambda: p.row(25).startswith("G ("), what="the status bar again")
+        # The caller's screen as it stands now, at once.
+        self.assertEqual("    Nova Drift test screen", p.row(2))
+        self.assertIsNotNone(p.find("You said: [unseen]"))
         self.assertEqual(top[:69], p.row(24)[:69])
         self.assertEqual(bottom[:60], p.row(25)[:60])
         self.assertEqual(NODE, colours(p.cell(24, 1)))
@@ -222,6 +225,32 @@ class RemoteConsoleTest(unittest.TestCase):
             self.assertEqual(("brown", True), (terminal.cell(2, 5).fg, terminal.cell(2, 5).bold))
             self.assertEqual(("red", True), (terminal.cell(2, 10).fg, terminal.cell(2, 10).bold))
         # The half-typed answer goes on where it was.
+        c.type("c\r")
+        self.both_show(c, "You said: [abc]")
+
+    def test_with_the_mirror_off_the_caller_finds_the_screen_after_a_chat(self):
+        c = self.start()
+        c.type("ab")
+        self.both_show(c, "Say: ab")
+        c.sysop.type(F9)
+        self.wait(c, lambda: all(c.sysop.row(r) == "" for r in range(1, 26)), "the sysop's terminal blank")
+        c.sysop.type(F10)
+        self.both_show(c, "Sysop CHAT active at ")
+        c.type("hello sysop\r")
+        self.both_show(c, "hello sysop")
+        c.sysop.type(ESC)
+        c.wait_text("Press (ENTER) to Continue")
+        c.type("\r")
+        self.wait(c, lambda: c.find("Sysop CHAT") is None, "the chat gone")
+        c.wait_text("Say: ab")
+        self.assertEqual("    Nova Drift test screen", c.row(2))
+        self.assertEqual(("brown", True), (c.cell(2, 5).fg, c.cell(2, 5).bold))
+        # The mirror is off again; switched on, it shows the caller's screen.
+        self.wait(c, lambda: all(c.sysop.row(r) == "" for r in range(1, 26)), "the sysop's terminal blank again")
+        c.sysop.type(F9)
+        self.wait(c, lambda: c.sysop.row(25).startswith("G ("), "the sysop's status bar")
+        self.both_show(c, "Say: ab")
+        self.assertEqual("    Nova Drift test screen", c.sysop.row(2))
         c.type("c\r")
         self.both_show(c, "You said: [abc]")
 

@@ -157,7 +157,7 @@ class WatchTest(NodeTest):
         p.wait_text("You may play games:  1")
         p.wait_for(lambda: p.row(24).startswith("1 (38400E) Ann Caller"), what="the folded status row")
         self.assertRegex(p.row(24), r"HOME=Help +\d{2,3} \d\d:\d\d$")
-        self.assertIsNone(p.find("Sec(0)="))   # the bar's second row is folded away, not drawn below
+        self.assertIsNone(p.find("Sec( 0)="))   # the bar's second row is folded away, not drawn below
 
     def test_one_watcher_at_a_time(self):
         folder = self.folder()

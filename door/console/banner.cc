@@ -31,6 +31,9 @@ void DrawGlyph(Screen& screen, const BannerGlyph& glyph, int top, int left, Cell
 
 void door::DrawBanner(door::Console& console, const std::string& text, const std::string& fill, int row, int column,
                 int attribute) {
+  // A banner tells the sysop of a failure: it shows even while the sysop
+  // has the mirror off.
+  console.SetShown(true);
   uint8_t ch = fill.empty() ? door::kSolidBlock : static_cast<uint8_t>(fill[0]);
   door::Cell ink{ch, static_cast<door::Attribute>(attribute & 0xFF)};
   int left = column;

@@ -18,7 +18,8 @@ class Console;
 // (a PC attribute, see DoorAttribute). Cells of unset pixels are left as
 // they are, and whatever falls outside the 80 x 25 screen is cut off.
 // Characters outside 32-126 draw nothing but take their place. The sysop's
-// terminal is redrawn afterwards.
+// terminal is redrawn afterwards, shown again if it was hidden (a banner
+// tells the sysop of a failure, mirror or not; see Console::SetShown).
 namespace door {
 void DrawBanner(Console& console, const std::string& text, const std::string& fill, int row, int column,
                 int attribute);

@@ -86,6 +86,17 @@ TEST_F(BannerTest, DrawsErrorInLargeLetters) {
   EXPECT_EQ("", LocalRow(7));
 }
 
+// An error's banner reaches the sysop with the mirror off too, over the
+// caller's screen as it stood.
+TEST_F(BannerTest, ShowsWhileTheMirrorIsOff) {
+  DoorPrint("caller's screen", 15, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  console.SetShown(false);
+  DoorBanner("!", "#", 8, 20, kRedAlert);
+  EXPECT_TRUE(console.shown());
+  EXPECT_EQ("caller's screen", LocalRow(2));
+  EXPECT_EQ(std::string(21, ' ') + "##", LocalRow(8));
+}
+
 TEST_F(BannerTest, LeavesTheCellsOfUnsetPixelsAlone) {
   const Cell backdrop{'x', MakeAttribute(2, 1)};
   for (int r = 1; r <= Screen::kRows; ++r) {

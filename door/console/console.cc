@@ -105,30 +105,44 @@ void Console::Resume() {
 }
 
 void Console::Write(std::string_view bytes) {
-  screen_.Write(bytes);
-  screen_.TakeReplies();  // the sysop's screen answers nobody
+  Target().Write(bytes);
+  Target().TakeReplies();  // the sysop's screen answers nobody
   Refresh();
 }
 
 void Console::SetCursor(int row, int column) {
-  screen_.SetCursor(row, column);
+  Target().SetCursor(row, column);
   Refresh();
 }
 
 void Console::ShowCursor(bool visible) {
-  screen_.ShowCursor(visible);
+  Target().ShowCursor(visible);
+  Refresh();
+}
+
+void Console::SetShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (shown) {
+    screen_ = hidden_;
+  } else {
+    hidden_ = screen_;
+    screen_ = Screen{};
+    screen_.ShowCursor(false);
+  }
   Refresh();
 }
 
 void Console::Refresh() {
   if (out_fd_ < 0 || suspended_) return;
+  view_.SetFoldedRow(shown_ ? folded_ : Screen::Row{});
   std::string bytes = view_.Render(screen_);
   // The sysop's terminal went away: the session goes on.
   if (!Send(bytes)) Detach();
 }
 
 void Console::SetFoldedStatusRow(const Screen::Row& row) {
-  view_.SetFoldedRow(row);
+  folded_ = row;
   Refresh();
 }
 

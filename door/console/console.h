@@ -55,8 +55,20 @@ class Console {
   // screen redrawn.
   void Resume();
 
+  // The local screen as the sysop's terminal shows it: the caller's screen
+  // (rows 1-23) and the status bar, or all blank while hidden.
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
+
+  // Hidden, the sysop's terminal shows a blank screen without a cursor,
+  // while Write, SetCursor and ShowCursor go on keeping the caller's screen
+  // in a copy of its own; shown again, that copy is the screen. So a chat
+  // or the shell can put the caller's screen back whether or not the
+  // sysop was looking, and switching on shows the caller's screen at once.
+  void SetShown(bool shown);
+  bool shown() const { return shown_; }
+  // The caller's screen as this console knows it, hidden or not.
+  const Screen& callerScreen() const { return shown_ ? screen_ : hidden_; }
 
   // Writes through the screen's ANSI interpreter and draws the change.
   void Write(std::string_view bytes);
@@ -65,7 +77,8 @@ class Console {
   // Draws whatever changed in the model since the last draw.
   void Refresh();
   // What the sysop's terminal shows on its last row when it is one row
-  // short of the screen (80 x 24): the two status rows made one.
+  // short of the screen (80 x 24): the two status rows made one (blank
+  // while hidden).
   void SetFoldedStatusRow(const Screen::Row& row);
 
   // The next sysop key: "" when none, one character, or 0 and a scan code
@@ -85,12 +98,18 @@ class Console {
   int WaitLimitMs() const;
 
  private:
+  // Where Write, SetCursor and ShowCursor act: the screen, or the copy
+  // kept while hidden.
+  Screen& Target() { return shown_ ? screen_ : hidden_; }
   void Fill();
   // Writes all of `bytes` to the terminal; false when it is gone.
   bool Send(std::string_view bytes);
 
   Clock* clock_;
   Screen screen_;
+  Screen hidden_;           // the caller's screen while hidden (SetShown)
+  bool shown_ = true;
+  Screen::Row folded_{};    // see SetFoldedStatusRow
   TerminalView view_;
   KeyDecoder decoder_;
   struct QueuedKey {

@@ -139,6 +139,65 @@ TEST(WatchedConsoleTest, AStreamIsTheTerminalUntilItEnds) {
   EXPECT_EQ(-1, fcntl(pair[0], F_GETFD));  // the console closed its end
 }
 
+// Hidden, the terminal is blank and gets nothing of what is written, but
+// the console keeps it: shown again, the terminal has it at once.
+TEST(WatchedConsoleTest, AHiddenConsoleKeepsTheCallersScreenUnseen) {
+  FakeClock clock;
+  Console console(&clock);
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+  console.Write("\x1b[3;1Hbefore");
+  ASSERT_TRUE(console.AttachStream(pair[0]));
+  Drain(pair[1]);
+
+  console.SetShown(false);
+  EXPECT_EQ(std::string(80, ' '), console.screen().RowText(3));
+  EXPECT_FALSE(console.screen().cursorVisible());
+  console.Write("\x1b[5;1Hunseen");
+  console.ShowCursor(true);
+  std::string hidden = Drain(pair[1]);
+  EXPECT_EQ(std::string::npos, hidden.find("unseen"));
+  EXPECT_EQ(std::string::npos, hidden.find("\x1b[?25h"));
+  EXPECT_EQ("unseen", console.callerScreen().RowText(5).substr(0, 6));
+  EXPECT_EQ("before", console.callerScreen().RowText(3).substr(0, 6));
+
+  console.SetShown(true);
+  std::string shown = Drain(pair[1]);
+  EXPECT_NE(std::string::npos, shown.find("before"));
+  EXPECT_NE(std::string::npos, shown.find("unseen"));
+  EXPECT_EQ("unseen", console.screen().RowText(5).substr(0, 6));
+  EXPECT_TRUE(console.screen().cursorVisible());
+  close(pair[1]);
+}
+
+// On a terminal of 24 rows the folded status row goes blank while hidden
+// and comes back when shown.
+TEST(WatchedConsoleTest, AHiddenConsoleShowsNoFoldedStatusRow) {
+  FakeClock clock;
+  Console console(&clock);
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+  ASSERT_TRUE(console.AttachStream(pair[0]));
+  ASSERT_EQ(11, write(pair[1], "\x1b[8;24;80t", 11));
+  EXPECT_EQ("", console.ReadKey());  // a size report is no key
+  Screen::Row folded;
+  for (size_t i = 0; i < 6; ++i) folded[i] = Cell{static_cast<uint8_t>("STATUS"[i]), 0x70};
+  console.SetFoldedStatusRow(folded);
+  Screen terminal;  // the watcher's terminal, ASCII being the same in UTF-8
+  auto last_row = [&] {
+    terminal.Write(Drain(pair[1]));
+    return terminal.RowText(24).substr(0, 6);
+  };
+  EXPECT_EQ("STATUS", last_row());
+  console.SetShown(false);
+  EXPECT_EQ("      ", last_row());
+  console.SetFoldedStatusRow(folded);
+  EXPECT_EQ("      ", last_row());
+  console.SetShown(true);
+  EXPECT_EQ("STATUS", last_row());
+  close(pair[1]);
+}
+
 // A watcher that stops reading is let go; the session never waits on it.
 TEST(WatchedConsoleTest, AWatcherThatStopsReadingIsLetGo) {
   FakeClock clock;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "door/drop/drop_format.h"
+#include "door/drop/drop_text.h"
 #include "door/platform/clock.h"
 
 namespace door {
@@ -62,12 +63,13 @@ void LayoutTopRow(const SessionFacts& s, StatusRow& row) {
 }
 
 // The number between "Sec(" and ")=" has no value of its own: it shows 0.
+// Numbers keep their sign place, as everywhere in the game's texts.
 void LayoutBottomRow(const SessionFacts& s, const ClockTime& now, StatusRow& row) {
   Write(row, 1, s.ansi == -1 ? "G" : "A");
   Write(row, 3, "(" + s.lastCallDate + ")  ");
-  Write(row, 15, "Sec(0)=" + std::to_string(s.securityLevel));
-  Write(row, 27, "Times On=" + TimesOnText(s.timesOn) + "  Up:Dn=" + std::to_string(s.uploads) + ":" +
-                     std::to_string(s.downloads));
+  Write(row, 15, "Sec(" + SignedDecimalText(0) + ")=" + SignedDecimalText(s.securityLevel));
+  Write(row, 27, "Times On=" + TimesOnText(s.timesOn) + "  Up:Dn=" + SignedDecimalText(s.uploads) + ":" +
+                     SignedDecimalText(s.downloads));
   Write(row, 60, "HOME=Help");
   WriteMinutes(row, s.minutesLeft);
   Write(row, 75, TwoDigits(now.hour) + ":" + TwoDigits(now.minute));

@@ -56,8 +56,8 @@ TEST(StatusBarLayoutTest, EveryFieldAtItsColumn) {
             Text(rows.top));
   EXPECT_EQ(Expected({{1, "G"},
                       {3, "(12-01-26)"},
-                      {15, "Sec(0)=100"},
-                      {27, "Times On=1,234  Up:Dn=3:17"},
+                      {15, "Sec( 0)= 100"},
+                      {27, "Times On=1,234  Up:Dn= 3: 17"},
                       {60, "HOME=Help"},
                       {71, " 55"},
                       {75, "12:05"}}),
@@ -116,7 +116,7 @@ TEST(StatusBarLayoutTest, TimesOnWithThousandsSeparators) {
 
   DoorSession s = Caller();
   s.timesOn = 12345;
-  EXPECT_EQ("Times On=12,345  Up:Dn=3:17", Text(LayoutStatusBar(s, kFiveAfterNoon).bottom).substr(26, 27));
+  EXPECT_EQ("Times On=12,345  Up:Dn= 3: 17", Text(LayoutStatusBar(s, kFiveAfterNoon).bottom).substr(26, 29));
   s.timesOn = 4;
   EXPECT_EQ("Times On= 4  Up:Dn=", Text(LayoutStatusBar(s, kFiveAfterNoon).bottom).substr(26, 19));
 }
@@ -139,6 +139,28 @@ TEST(StatusBarLayoutTest, NextActionMarkOnlyForPcboardCalls) {
     const Cell mark = LayoutStatusBar(s, kFiveAfterNoon).top[73];
     EXPECT_EQ(c.shown, mark.ch) << c.dropFileType << c.next;
     EXPECT_EQ(c.attr, mark.attr) << c.dropFileType << c.next;
+  }
+}
+
+// Numbers written into the bar's texts keep a place for the sign: a blank
+// before zero and positive values. A three-digit level ends in column 26,
+// next to "Times On=".
+TEST(StatusBarLayoutTest, LevelUploadsAndDownloadsWithTheirSignPlace) {
+  struct Case {
+    int level, uploads, downloads;
+    const char* sec;    // from column 15
+    const char* upDn;   // after "Times On=1,234"
+  } cases[] = {{255, 0, 0, "Sec( 0)= 255Times On=", "  Up:Dn= 0: 0"},
+               {0, 12, 345, "Sec( 0)= 0", "  Up:Dn= 12: 345"},
+               {-1, -2, 7, "Sec( 0)=-1", "  Up:Dn=-2: 7"}};
+  for (const Case& c : cases) {
+    DoorSession s = Caller();
+    s.securityLevel = c.level;
+    s.uploads = c.uploads;
+    s.downloads = c.downloads;
+    std::string bottom = Text(LayoutStatusBar(s, kFiveAfterNoon).bottom);
+    EXPECT_EQ(c.sec, bottom.substr(14, std::string(c.sec).size())) << c.level;
+    EXPECT_EQ(c.upDn, bottom.substr(40, std::string(c.upDn).size())) << c.level;
   }
 }
 
