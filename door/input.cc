@@ -54,7 +54,8 @@ void EraseLastCharacter(InputCall& call) {
       s.column = 80;
       --s.row;
     }
-    if (s.localDisplay == -1 && s.console != nullptr) {
+    // The console keeps the caller's screen with the mirror off too.
+    if (Mirrored()) {
       s.console->SetCursor(s.row, s.column);
       s.console->Write(" ");
       s.console->SetCursor(s.row, s.column);

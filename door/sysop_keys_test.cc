@@ -357,6 +357,21 @@ TEST_F(ChatTest, WithTheMirrorOffTheCallerStillFindsTheScreenAfterTheChat) {
   EXPECT_EQ(std::string::npos, callers.RowText(1).find("CHAT"));
 }
 
+// Characters the caller rubbed out before a chat with the mirror off stay
+// rubbed out when the caller's screen comes back.
+TEST_F(ChatTest, RubbedOutCharactersStayGoneAfterTheChat) {
+  door_session.localDisplay = 0;
+  DoorPrint("{Score{ 12", 15, 0, 0, 0, 3, 1, 0, 0, 0, 1);
+  line.Type("abXY\b\b");
+  console.PushKey(kF10, 1000);
+  line.TypeAt("hello sysop\r", 2000);
+  console.PushKey(kEsc, 3000);
+  line.TypeAt("\r", 4000);
+  line.TypeAt("c\r", 5000);
+  EXPECT_EQ("abc", Ask());
+  EXPECT_EQ("Name? abc   ", CallersScreen(line).RowText(5).substr(0, 12));
+}
+
 TEST(ChatMinutesTest, AcrossMidnight) {
   EXPECT_EQ(7, ChatMinutes(720, 727));
   EXPECT_EQ(0, ChatMinutes(720, 720));
