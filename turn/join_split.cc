@@ -164,8 +164,10 @@ FleetNext SplitFleet(Turn& turn) {
     PrintAt(Blanks(38));
     return FleetNext::kFleetMenu;
   }
-  PrintAt("Splitting into Fleet:" + game::NumberText(slot), 20);
+  // The lower rows are cleared first, so the number of the new fleet stays
+  // in sight above the questions.
   ClearLowerRows();
+  PrintAt("Splitting into Fleet:" + game::NumberText(slot), 20);
   StartSplit(turn, slot);
   for (int t = 0; t < game::kShipTypes; ++t) MoveShips(turn, slot, t, AskShipsToMove(turn, t));
   FinishSplit(turn, slot);

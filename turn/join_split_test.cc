@@ -150,6 +150,13 @@ TEST_F(SplitTest, ThePromptShowsHowManyThereAre) {
   EXPECT_EQ(1, TimesSent("Enter number of Dreadnaught     to transfer ( 0 - 2):"));
 }
 
+TEST_F(SplitTest, TheNewFleetsNumberStaysInSightAboveTheQuestions) {
+  SetCurrentColumn(1);
+  EXPECT_EQ(FleetNext::kFleetList, Split("\r\r\r\r\r\r\r"));
+  door::Screen asking = CallerScreen("Enter number of Dreadnaught");
+  EXPECT_EQ("Splitting into Fleet: 1", Row(asking, 20));
+}
+
 TEST_F(SplitTest, MoreShipsThanThereAreIsAskedAgain) {
   EXPECT_EQ(FleetNext::kFleetList, Split("\r\r" "6\r" "-2\r" "5\r" "\r\r\r" "\r"));
   EXPECT_EQ(2, TimesSent("Invalid number, please try again."));
