@@ -12,9 +12,6 @@
 namespace turn {
 namespace {
 
-// 19 rows of two, rows 3 to 21; the continue prompt takes row 23.
-constexpr int kEntriesPerPage = 38;
-
 // A page of the log: the screen cleared, the title and the column header.
 // Later pages carry "@X0E" in the title as it has always shown, and a plain
 // header.

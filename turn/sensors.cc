@@ -2,14 +2,17 @@
 // for planets or fleets, and scanning one fleet or one planet up close.
 #include "turn/sensors.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "door/display.h"
 #include "door/lifecycle.h"
 #include "door/wait.h"
 #include "game/text_number.h"
+#include "turn/combat_rules.h"
 #include "turn/fleet_framework.h"
 #include "turn/fleet_ops.h"
 #include "turn/flows.h"
@@ -48,9 +51,9 @@ void ShowMessage(const std::string& text) {
   PrintAt(Blanks(kMessageBlanks));
 }
 
-// A scan reaches a tenth of the operating fleet's technology, in whole
-// units: tech 10 reaches 1 unit, tech 25 reaches 2.
-bool InScanRange(const Turn& turn, int distance) { return 10 * distance <= turn.fleetOps.copy.tech; }
+// A scan reaches as far as an attack: a tenth of the operating fleet's
+// technology, in whole units (tech 10 reaches 1 unit, tech 25 reaches 2).
+bool InScanRange(const Turn& turn, int distance) { return InRange(distance, turn.fleetOps.copy.tech); }
 
 Point PositionOf(const game::FleetRecord& fleet) { return Point{fleet.x, fleet.y, fleet.z}; }
 Point PositionOf(const game::PlanetRecord& planet) { return Point{planet.x, planet.y, planet.z}; }
@@ -94,15 +97,32 @@ std::string FleetSweepEntry(const game::FleetRecord& fleet, int player, int f, i
          R3(fleet.z) + "{" + "  `" + RightText(ships, 4) + "`" + "    |" + R3(distance) + "|";
 }
 
+// A sweep's entries, two to a row from row 3 (`separator` between the two,
+// `trailer` after the first), a page of kEntriesPerPage at a time: between
+// pages the continue prompt, and a page drawn anew by `startPage`. Stops at
+// any answer but Y.
+void ShowSweepPages(Turn& turn, const std::vector<std::string>& entries, const std::function<void()>& startPage,
+                    const std::string& separator, const std::string& trailer = "") {
+  startPage();
+  RowList rows(2, 3, separator, trailer);
+  for (const std::string& entry : entries) {
+    if (rows.count() == kEntriesPerPage) {
+      if (ContinuePrompt(turn) != 'Y') return;
+      startPage();
+      rows = RowList(2, 3, separator, trailer);
+    }
+    rows.Add(entry);
+  }
+  rows.Finish();
+}
+
 // Every fleet in sensor range, own fleets and the operating fleet included;
-// the player now knows where each of them is this turn.
+// the player now knows where each of them is this turn, whether or not the
+// list is read to its end.
 FleetNext FleetSweep(Turn& turn) {
-  ClearScreen();
-  ShowTitle(turn, "Sensor Area (Fleets) using Fleet-");
-  PrintAt(kFleetHeader, 2);
   const game::GameHeader& header = turn.game->header;
   const Point at = OperatingPosition(turn);
-  RowList rows(2, 3, ", ");
+  std::vector<std::string> entries;
   for (int p = 1; p <= header.playerCount; ++p) {
     for (int f = 1; f <= header.fleetsPerPlayer; ++f) {
       const game::FleetRecord& fleet = turn.fleet(p, f);
@@ -110,10 +130,17 @@ FleetNext FleetSweep(Turn& turn) {
       int d = FleetDistance(turn, at, p, f).distance;
       if (d > turn.fleetOps.copy.sensor) continue;
       turn.game->fleetSeen[p][f] = 1;
-      rows.Add(FleetSweepEntry(fleet, p, f, d));
+      entries.push_back(FleetSweepEntry(fleet, p, f, d));
     }
   }
-  rows.Finish();
+  ShowSweepPages(
+      turn, entries,
+      [&] {
+        ClearScreen();
+        ShowTitle(turn, "Sensor Area (Fleets) using Fleet-");
+        PrintAt(kFleetHeader, 2);
+      },
+      ", ");
   return CommonReturn(turn);
 }
 
@@ -298,21 +325,26 @@ FleetNext ScanObject(Turn& turn) {
   return AskChoice(turn, "PF") == 'P' ? PlanetScan(turn) : FleetScan(turn);
 }
 
-// Every planet in sensor range; the player has now detected each of them.
+// Every planet in sensor range; the player has now detected each of them,
+// whether or not the list is read to its end.
 FleetNext PlanetSweep(Turn& turn) {
-  ClearScreen();
-  ShowTitle(turn, "Sensor Area (PLANETS) using Fleet-", " for Game #");
-  PrintAt(kPlanetHeader, 2);
   const Point at = OperatingPosition(turn);
-  RowList rows(2, 3, "", Blanks(6));
+  std::vector<std::string> entries;
   for (int n = 1; n <= turn.game->header.planetCount; ++n) {
     int d = PlanetDistance(turn, at, n).distance;
     if (d > turn.fleetOps.copy.sensor) continue;
-    rows.Add(PlanetEntry(turn, n, d));
+    entries.push_back(PlanetEntry(turn, n, d));
     int& known = turn.knowledge(turn.playerNo, n);
     if (known == game::KnowledgeRecord::kUnknown) known = game::KnowledgeRecord::kDetected;
   }
-  rows.Finish();
+  ShowSweepPages(
+      turn, entries,
+      [&] {
+        ClearScreen();
+        ShowTitle(turn, "Sensor Area (PLANETS) using Fleet-", " for Game #");
+        PrintAt(kPlanetHeader, 2);
+      },
+      "", Blanks(6));
   return CommonReturn(turn);
 }
 

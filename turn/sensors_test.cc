@@ -90,6 +90,66 @@ TEST_F(SensorsTest, ASecondPlanetSweepStillShowsDetectedPlanetsBlank) {
   EXPECT_EQ(1, turn.knowledge(1, 10));
 }
 
+// Planets 5 to 55 lie within 25 units of planet 30: 51 entries, a page of
+// 38 and one of 13. Every one of them is detected, read or not.
+TEST_F(SensorsTest, ALongPlanetSweepGoesOnAPageAtATime) {
+  for (const char* key : {"Y", "C"}) {
+    SCOPED_TRACE(key);
+    for (int n = 1; n <= 100; ++n) Knows(n, 0);
+    Operate(1, 30, 25);
+    line.ClearSent();
+    line.Type(std::string("P") + key);
+    EXPECT_EQ(FleetNext::kFleetMenu, SensorSweep(turn));
+    door::Screen first = CallerScreen("Press (");
+    EXPECT_EQ(0, Row(first, 3).find("  5   5   5   5"));
+    EXPECT_EQ(0, Row(first, 21).find(" 41  41  41  41"));
+    EXPECT_EQ(" 42  42  42  42" "            " "  12", Row(first, 21).substr(38));
+    EXPECT_EQ("", Row(first, 22));
+    EXPECT_EQ(1, TimesSent("to continue the list."));
+    const bool more = std::string(key) == "Y";
+    EXPECT_EQ(more ? 2 : 1, TimesSent("Sensor Area (PLANETS) using Fleet-"));
+    if (more) {
+      door::Screen second = CallerScreen();
+      EXPECT_EQ("Sensor Area (PLANETS) using Fleet- 1 for Game # 1  Turn # 4", Row(second, 1));
+      EXPECT_EQ("  #   x   y   z Tec Res Def Dis         #   x   y   z Tec Res Def Dis", Row(second, 2));
+      EXPECT_EQ(0, Row(second, 3).find(" 43  43  43  43"));
+      EXPECT_EQ(" 55  55  55  55" "            " "  25", Row(second, 9));
+      EXPECT_EQ("", Row(second, 10));
+    }
+    EXPECT_EQ(0, turn.knowledge(1, 4));
+    EXPECT_EQ(1, turn.knowledge(1, 55));
+    EXPECT_EQ(0, turn.knowledge(1, 56));
+  }
+}
+
+// Three players of 19 fleets each, all within range: 57 entries.
+TEST_F(SensorsTest, ALongFleetSweepGoesOnAPageAtATime) {
+  turn.header().playerCount = 3;
+  turn.header().fleetsPerPlayer = 19;
+  turn.header().empireName[3] = "Cy's Empire";
+  for (int p = 1; p <= 3; ++p) {
+    for (int f = 1; f <= 19; ++f) PutFleet(p, f, 10 + f, 0, kOneDreadnaught);
+  }
+  Operate(1, 10, 30);
+  line.Type("F" "Y");
+  EXPECT_EQ(FleetNext::kFleetMenu, SensorSweep(turn));
+  door::Screen first = CallerScreen("Press (");
+  EXPECT_EQ("   1   1  10  10  10     1      0, "
+            "   1   2  12  12  12     1      2",
+            Row(first, 3));
+  EXPECT_EQ("   2  18  28  28  28     1     18, "
+            "   2  19  29  29  29     1     19",
+            Row(first, 21));
+  EXPECT_EQ("", Row(first, 22));
+  door::Screen second = CallerScreen();
+  EXPECT_EQ("Sensor Area (Fleets) using Fleet- 1 for game # 1  Turn # 4", Row(second, 1));
+  EXPECT_EQ("   3   1  11  11  11     1      1, "
+            "   3   2  12  12  12     1      2",
+            Row(second, 3));
+  EXPECT_EQ("   3  19  29  29  29     1     19", Row(second, 12));
+  EXPECT_EQ(1, Seen(3, 19));
+}
+
 TEST_F(SensorsTest, FleetSweepListsEveryFleetInRangeAndMarksItSeen) {
   Operate(1, 10, 3);
   PutFleet(1, 4, 13, 0, {2, 0, 0, 0, 0, 0, 0});
