@@ -109,6 +109,22 @@ TEST_F(JoinTest, ATimeOutSavesTheTurn) {
   EXPECT_TRUE(WentBackToLobby());
 }
 
+// After a refusal the fleet menu's print position stands at column 12; the
+// menu's rows are still cleared from column 1.
+TEST_F(JoinTest, JoinAndSplitClearTheFleetMenusRowsWhole) {
+  PutFleet(1, 1, 30, 0, Ships(2, 2));
+  for (const char* keys : {"\r", "\r\r\r\r\r\r\r"}) {
+    SCOPED_TRACE(keys);
+    line.ClearSent();
+    PrintAt("    1-Sensor Area, 2-Scan Object", 19, 1);
+    SetCurrentColumn(12);
+    Operate(1);
+    line.Type(keys);
+    EXPECT_NE(FleetNext::kOperationsMenu, std::string(keys) == "\r" ? JoinFleets(turn) : SplitFleet(turn));
+    EXPECT_EQ("", Row(CallerScreen(), 19));
+  }
+}
+
 class SplitTest : public FleetTest {
  protected:
   // Fleet 2: 5 destroyers and 2 dreadnaughts at (30, 30, 30), bound for
