@@ -51,6 +51,9 @@ FleetNext KnownGalaxy(Turn& turn) {
     rows = PageRows();
   }
   rows.Finish();
+  // The fleet menu comes back over rows 18 to 22: a page that reaches them
+  // waits to be read.
+  if (rows.count() > kEntriesAboveFleetMenu) ContinuePrompt(turn);
   return FleetNext::kFleetMenu;
 }
 

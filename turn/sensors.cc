@@ -100,7 +100,8 @@ std::string FleetSweepEntry(const game::FleetRecord& fleet, int player, int f, i
 // A sweep's entries, two to a row from row 3 (`separator` between the two,
 // `trailer` after the first), a page of kEntriesPerPage at a time: between
 // pages the continue prompt, and a page drawn anew by `startPage`. Stops at
-// any answer but Y.
+// any answer but Y. A last page that reaches under the fleet menu's rows
+// waits at the prompt too, so that it can be read.
 void ShowSweepPages(Turn& turn, const std::vector<std::string>& entries, const std::function<void()>& startPage,
                     const std::string& separator, const std::string& trailer = "") {
   startPage();
@@ -114,6 +115,7 @@ void ShowSweepPages(Turn& turn, const std::vector<std::string>& entries, const s
     rows.Add(entry);
   }
   rows.Finish();
+  if (rows.count() > kEntriesAboveFleetMenu) ContinuePrompt(turn);
 }
 
 // Every fleet in sensor range, own fleets and the operating fleet included;

@@ -122,6 +122,26 @@ TEST_F(SensorsTest, ALongPlanetSweepGoesOnAPageAtATime) {
   }
 }
 
+// The fleet menu comes back over rows 18 to 22: a sweep that reaches row 18
+// waits at the continue prompt, so that it can be read first.
+TEST_F(SensorsTest, ASweepReachingTheFleetMenusRowsWaitsToBeRead) {
+  struct Case {
+    int sensor;  // from planet 1: planets 1 to sensor + 1
+    bool waits;
+  };
+  for (const Case& c : {Case{29, false}, Case{30, true}}) {
+    SCOPED_TRACE(c.sensor);
+    Operate(1, 1, c.sensor);
+    line.ClearSent();
+    line.Type(c.waits ? "PC" : "P");
+    EXPECT_EQ(FleetNext::kFleetMenu, SensorSweep(turn));
+    EXPECT_EQ(c.waits ? 1 : 0, TimesSent("to continue the list."));
+    door::Screen screen = CallerScreen();
+    EXPECT_EQ(0, Row(screen, 17).find(" 29  29  29  29"));
+    EXPECT_EQ(c.waits ? 0 : std::string::npos, Row(screen, 18).find(" 31  31  31  31"));
+  }
+}
+
 // Three players of 19 fleets each, all within range: 57 entries.
 TEST_F(SensorsTest, ALongFleetSweepGoesOnAPageAtATime) {
   turn.header().playerCount = 3;
