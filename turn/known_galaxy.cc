@@ -12,6 +12,12 @@
 namespace turn {
 namespace {
 
+// 19 rows of two, rows 3 to 21; the continue prompt takes row 23.
+constexpr int kEntriesPerPage = 38;
+// The entries of a page on rows 3 to 17, which stay in sight once the fleet
+// menu is drawn over rows 18 to 22.
+constexpr int kEntriesAboveFleetMenu = 30;
+
 // A page of the log: the screen cleared, the title and the column header.
 // Later pages carry "@X0E" in the title as it has always shown, and a plain
 // header.

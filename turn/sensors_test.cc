@@ -234,6 +234,70 @@ TEST_F(SensorsTest, FleetScanNeighbourhoodsWrapEightAndSixToARow) {
   EXPECT_EQ(" 2- 2: 12,  2- 3: 13", Row(screen, 15));
 }
 
+// 45 own planets within 50 units of the scanned fleet: five rows of eight
+// on rows 8 to 12, then the rest in their place once the player continues.
+TEST_F(SensorsTest, FleetScanListsOwnPlanetsFiveRowsAtATime) {
+  for (const char* key : {"Y", "C"}) {
+    SCOPED_TRACE(key);
+    Operate(1, 30, 5);
+    PutFleet(2, 1, 30, 0, kOneDreadnaught);
+    for (int n = 1; n <= 45; ++n) Knows(n, 2, 1);
+    line.ClearSent();
+    line.Type(std::string("F" "2" "1\r") + key);
+    EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+    door::Screen first = CallerScreen("Press (");
+    EXPECT_EQ(0, Row(first, 12).find(" 33/  3,  34/  4"));
+    EXPECT_EQ("", Row(first, 13));
+    door::Screen screen = CallerScreen();
+    if (std::string(key) == "Y") {
+      EXPECT_EQ(" 41/ 11,  42/ 12,  43/ 13,  44/ 14,  45/ 15", Row(screen, 8));
+      EXPECT_EQ("", Row(screen, 9));
+    } else {
+      EXPECT_EQ(0, Row(screen, 8).find("  1/ 29,   2/ 28"));
+    }
+    EXPECT_EQ("Fleets within 50 units: PLAYER-FLEET:DISTANCE", Row(screen, 13));
+    EXPECT_EQ(" 1- 1:  0,  2- 1:  0", Row(screen, 14));
+    EXPECT_EQ(1, TimesSent("to continue the list."));
+  }
+}
+
+// The fleet menu comes back over rows 18 to 22: a fleet list that reaches
+// row 18 waits to be read, and one longer than rows 14 to 21 go on a page at
+// a time.
+TEST_F(SensorsTest, FleetScanListsNearbyFleetsEightRowsAtATime) {
+  turn.header().playerCount = 3;
+  turn.header().fleetsPerPlayer = 19;
+  turn.header().empireName[3] = "Cy's Empire";
+  struct Case {
+    int players;  // of 19 fleets each, all near
+    std::string keys;
+    int prompts;
+    int lastRow;  // of the list on the screen at the end
+  };
+  const Case cases[] = {
+      {1, "", 0, 17},    // 19 fleets: rows 14 to 17
+      {2, "C", 1, 20},   // 38 fleets: rows 14 to 20, then the wait
+      {3, "Y", 1, 15},   // 57 fleets: rows 14 to 21, then 9 on rows 14 and 15
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.players);
+    for (int p = 1; p <= 3; ++p) {
+      for (int f = 1; f <= 19; ++f) turn.fleet(p, f).sensor = 0;
+    }
+    for (int p = 1; p <= c.players; ++p) {
+      for (int f = 1; f <= 19; ++f) PutFleet(p, f, 10 + f, 0, kOneDreadnaught);
+    }
+    Operate(1, 11, 5);
+    line.ClearSent();
+    line.Type("F" "1" "1\r" + c.keys);
+    EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+    EXPECT_EQ(c.prompts, TimesSent("to continue the list."));
+    door::Screen screen = CallerScreen();
+    EXPECT_NE("", Row(screen, c.lastRow));
+    EXPECT_EQ("", Row(screen, c.lastRow + 1));
+  }
+}
+
 TEST_F(SensorsTest, FleetScanRangeIsATenthOfTheOperatingFleetsTech) {
   struct Case {
     int tech;
@@ -324,6 +388,24 @@ TEST_F(SensorsTest, PlanetScanListsEightOwnPlanetsToARowWithinTheScreen) {
   door::Screen screen = CallerScreen();
   EXPECT_EQ(" 71/  9  , 72/  8  , 73/  7  , 74/  6  , 75/  5  , 76/  4  , 77/  3  , 78/  2", Row(screen, 5));
   EXPECT_EQ(" 79/  1", Row(screen, 6));
+}
+
+// 73 own planets within 50 units of planet 50: nine rows of eight on rows 5
+// to 13, then the last one in their place once the player continues.
+TEST_F(SensorsTest, PlanetScanListsOwnPlanetsNineRowsAtATime) {
+  Operate(1, 50, 5).destination = 50;
+  TakeOperatingFleet(turn);
+  for (int n = 1; n <= 73; ++n) Knows(n, 2, 1);
+  line.Type("P" "Y" "Y");
+  EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+  door::Screen first = CallerScreen("Press (");
+  EXPECT_EQ(0, Row(first, 13).find(" 65/ 15  , 66/ 16"));
+  EXPECT_EQ("", Row(first, 14));
+  door::Screen screen = CallerScreen();
+  EXPECT_EQ(" 73/ 23", Row(screen, 5));
+  EXPECT_EQ("", Row(screen, 6));
+  EXPECT_EQ("Your Fleets < 50 units : FLEET/ DISTANCE", Row(screen, 14));
+  EXPECT_EQ(" 1/ 0", Row(screen, 15));
 }
 
 TEST_F(SensorsTest, PlanetScanOfAPlanetNotKnownInFullNeedsRange) {
