@@ -34,6 +34,9 @@ game::FleetRecord& Operating(Turn& turn) { return turn.fleet(turn.playerNo, turn
 int AskFleetToJoin(Turn& turn) {
   const int fleets = turn.header().fleetsPerPlayer;
   for (;;) {
+    // The fleet menu's rows are cleared whole, even when a refusal left the
+    // print position at its column.
+    SetCurrentColumn(1);
     ClearLowerRows();
     PrintAt("Select Fleet to join with" + game::NumberText(turn.fleetOps.operatingFleet) + " :", 20, 1);
     const std::string& answer = AskFleetNumberOrEnd(turn, 2, "", 0, 20, 30);
@@ -164,8 +167,11 @@ FleetNext SplitFleet(Turn& turn) {
     PrintAt(Blanks(38));
     return FleetNext::kFleetMenu;
   }
-  PrintAt("Splitting into Fleet:" + game::NumberText(slot), 20);
+  // The lower rows are cleared first, whole, so the number of the new fleet
+  // stays in sight above the questions.
+  SetCurrentColumn(1);
   ClearLowerRows();
+  PrintAt("Splitting into Fleet:" + game::NumberText(slot), 20);
   StartSplit(turn, slot);
   for (int t = 0; t < game::kShipTypes; ++t) MoveShips(turn, slot, t, AskShipsToMove(turn, t));
   FinishSplit(turn, slot);

@@ -109,6 +109,22 @@ TEST_F(JoinTest, ATimeOutSavesTheTurn) {
   EXPECT_TRUE(WentBackToLobby());
 }
 
+// After a refusal the fleet menu's print position stands at column 12; the
+// menu's rows are still cleared from column 1.
+TEST_F(JoinTest, JoinAndSplitClearTheFleetMenusRowsWhole) {
+  PutFleet(1, 1, 30, 0, Ships(2, 2));
+  for (const char* keys : {"\r", "\r\r\r\r\r\r\r"}) {
+    SCOPED_TRACE(keys);
+    line.ClearSent();
+    PrintAt("    1-Sensor Area, 2-Scan Object", 19, 1);
+    SetCurrentColumn(12);
+    Operate(1);
+    line.Type(keys);
+    EXPECT_NE(FleetNext::kOperationsMenu, std::string(keys) == "\r" ? JoinFleets(turn) : SplitFleet(turn));
+    EXPECT_EQ("", Row(CallerScreen(), 19));
+  }
+}
+
 class SplitTest : public FleetTest {
  protected:
   // Fleet 2: 5 destroyers and 2 dreadnaughts at (30, 30, 30), bound for
@@ -148,6 +164,13 @@ TEST_F(SplitTest, ThePromptShowsHowManyThereAre) {
   EXPECT_EQ(1, TimesSent("Enter number of Explorer        to transfer ( 0):"));
   EXPECT_EQ(1, TimesSent("Enter number of Destroyer       to transfer ( 0 - 5):"));
   EXPECT_EQ(1, TimesSent("Enter number of Dreadnaught     to transfer ( 0 - 2):"));
+}
+
+TEST_F(SplitTest, TheNewFleetsNumberStaysInSightAboveTheQuestions) {
+  SetCurrentColumn(1);
+  EXPECT_EQ(FleetNext::kFleetList, Split("\r\r\r\r\r\r\r"));
+  door::Screen asking = CallerScreen("Enter number of Dreadnaught");
+  EXPECT_EQ("Splitting into Fleet: 1", Row(asking, 20));
 }
 
 TEST_F(SplitTest, MoreShipsThanThereAreIsAskedAgain) {

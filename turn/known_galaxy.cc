@@ -14,6 +14,9 @@ namespace {
 
 // 19 rows of two, rows 3 to 21; the continue prompt takes row 23.
 constexpr int kEntriesPerPage = 38;
+// The entries of a page on rows 3 to 17, which stay in sight once the fleet
+// menu is drawn over rows 18 to 22.
+constexpr int kEntriesAboveFleetMenu = 30;
 
 // A page of the log: the screen cleared, the title and the column header.
 // Later pages carry "@X0E" in the title as it has always shown, and a plain
@@ -54,6 +57,9 @@ FleetNext KnownGalaxy(Turn& turn) {
     rows = PageRows();
   }
   rows.Finish();
+  // The fleet menu comes back over rows 18 to 22: a page that reaches them
+  // waits to be read.
+  if (rows.count() > kEntriesAboveFleetMenu) ContinuePrompt(turn);
   return FleetNext::kFleetMenu;
 }
 

@@ -89,6 +89,20 @@ TEST_F(KnownGalaxyTest, ExactlyOnePageStillAsksToContinue) {
   EXPECT_EQ("", Row(second, 3));
 }
 
+// The fleet menu comes back over rows 18 to 22: a log that reaches row 18
+// waits at the continue prompt, so that it can be read first.
+TEST_F(KnownGalaxyTest, ALogReachingTheFleetMenusRowsWaitsToBeRead) {
+  for (int known : {30, 31}) {
+    SCOPED_TRACE(known);
+    for (int n = 1; n <= known; ++n) turn.knowledge(1, n) = 1;
+    line.ClearSent();
+    if (known == 31) line.Type("C");
+    EXPECT_EQ(FleetNext::kFleetMenu, KnownGalaxy(turn));
+    EXPECT_EQ(known == 31 ? 1 : 0, TimesSent("to continue the list."));
+    EXPECT_EQ(known == 31 ? 0 : std::string::npos, Row(CallerScreen(), 18).find(" 31  31  31  31"));
+  }
+}
+
 TEST_F(KnownGalaxyTest, APlayerWhoKnowsNoPlanetSeesTheHeaderOnly) {
   EXPECT_EQ(FleetNext::kFleetMenu, KnownGalaxy(turn));
   door::Screen screen = CallerScreen();

@@ -2,14 +2,17 @@
 // for planets or fleets, and scanning one fleet or one planet up close.
 #include "turn/sensors.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "door/display.h"
 #include "door/lifecycle.h"
 #include "door/wait.h"
 #include "game/text_number.h"
+#include "turn/combat_rules.h"
 #include "turn/fleet_framework.h"
 #include "turn/fleet_ops.h"
 #include "turn/flows.h"
@@ -48,9 +51,9 @@ void ShowMessage(const std::string& text) {
   PrintAt(Blanks(kMessageBlanks));
 }
 
-// A scan reaches a tenth of the operating fleet's technology, in whole
-// units: tech 10 reaches 1 unit, tech 25 reaches 2.
-bool InScanRange(const Turn& turn, int distance) { return 10 * distance <= turn.fleetOps.copy.tech; }
+// A scan reaches as far as an attack: a tenth of the operating fleet's
+// technology, in whole units (tech 10 reaches 1 unit, tech 25 reaches 2).
+bool InScanRange(const Turn& turn, int distance) { return InRange(distance, turn.fleetOps.copy.tech); }
 
 Point PositionOf(const game::FleetRecord& fleet) { return Point{fleet.x, fleet.y, fleet.z}; }
 Point PositionOf(const game::PlanetRecord& planet) { return Point{planet.x, planet.y, planet.z}; }
@@ -84,6 +87,63 @@ int AskTarget(Turn& turn, const Question& q) {
   }
 }
 
+// A list of a sweep or a scan, `perRow` entries to a row in the rows
+// `firstRow` to `lastRow`. When they are full and another entry comes, the
+// continue prompt: Y draws a new page (`newPage`, else the rows are blanked)
+// and the list goes on from `firstRow`; any other answer ends the list.
+class PagedRows {
+ public:
+  PagedRows(Turn& turn, int perRow, int firstRow, int lastRow, std::string separator, std::string trailer = "",
+            std::function<void()> newPage = nullptr)
+      : turn_(turn),
+        perRow_(perRow),
+        firstRow_(firstRow),
+        lastRow_(lastRow),
+        separator_(std::move(separator)),
+        trailer_(std::move(trailer)),
+        newPage_(std::move(newPage)),
+        rows_(perRow_, firstRow_, separator_, trailer_) {}
+
+  void Add(const std::string& entry) {
+    if (stopped_) return;
+    if (rows_.count() == perRow_ * (lastRow_ - firstRow_ + 1)) {
+      if (ContinuePrompt(turn_) != 'Y') {
+        stopped_ = true;
+        return;
+      }
+      if (newPage_) {
+        newPage_();
+      } else {
+        for (int row = firstRow_; row <= lastRow_; ++row) DoorClearToEol(row, 1, 0);
+      }
+      rows_ = RowList(perRow_, firstRow_, separator_, trailer_);
+    }
+    rows_.Add(entry);
+  }
+
+  // Prints a row left unfinished; the last row the list stands on (0 when
+  // it shows nothing more to read).
+  int Finish() {
+    if (stopped_ || rows_.count() == 0) return 0;
+    rows_.Finish();
+    return firstRow_ + (rows_.count() - 1) / perRow_;
+  }
+
+ private:
+  Turn& turn_;
+  int perRow_;
+  int firstRow_;
+  int lastRow_;
+  std::string separator_;
+  std::string trailer_;
+  std::function<void()> newPage_;
+  RowList rows_;
+  bool stopped_ = false;
+};
+
+// The fleet menu is drawn over rows 18 to 22 when a scan returns to it.
+constexpr int kFleetMenuFirstRow = 18;
+
 // --- Sweeps ---------------------------------------------------------------
 
 // One fleet of the fleet sweep: player, fleet, position, ships, distance.
@@ -94,15 +154,25 @@ std::string FleetSweepEntry(const game::FleetRecord& fleet, int player, int f, i
          R3(fleet.z) + "{" + "  `" + RightText(ships, 4) + "`" + "    |" + R3(distance) + "|";
 }
 
+// A sweep's entries, two to a row on rows 3 to 21 (`separator` between the
+// two, `trailer` after the first), a page at a time, each drawn by
+// `startPage`. A last page that reaches under the fleet menu's rows waits
+// at the continue prompt, so that it can be read.
+void ShowSweepPages(Turn& turn, const std::vector<std::string>& entries, const std::function<void()>& startPage,
+                    const std::string& separator, const std::string& trailer = "") {
+  startPage();
+  PagedRows rows(turn, 2, 3, 21, separator, trailer, startPage);
+  for (const std::string& entry : entries) rows.Add(entry);
+  if (rows.Finish() >= kFleetMenuFirstRow) ContinuePrompt(turn);
+}
+
 // Every fleet in sensor range, own fleets and the operating fleet included;
-// the player now knows where each of them is this turn.
+// the player now knows where each of them is this turn, whether or not the
+// list is read to its end.
 FleetNext FleetSweep(Turn& turn) {
-  ClearScreen();
-  ShowTitle(turn, "Sensor Area (Fleets) using Fleet-");
-  PrintAt(kFleetHeader, 2);
   const game::GameHeader& header = turn.game->header;
   const Point at = OperatingPosition(turn);
-  RowList rows(2, 3, ", ");
+  std::vector<std::string> entries;
   for (int p = 1; p <= header.playerCount; ++p) {
     for (int f = 1; f <= header.fleetsPerPlayer; ++f) {
       const game::FleetRecord& fleet = turn.fleet(p, f);
@@ -110,10 +180,17 @@ FleetNext FleetSweep(Turn& turn) {
       int d = FleetDistance(turn, at, p, f).distance;
       if (d > turn.fleetOps.copy.sensor) continue;
       turn.game->fleetSeen[p][f] = 1;
-      rows.Add(FleetSweepEntry(fleet, p, f, d));
+      entries.push_back(FleetSweepEntry(fleet, p, f, d));
     }
   }
-  rows.Finish();
+  ShowSweepPages(
+      turn, entries,
+      [&] {
+        ClearScreen();
+        ShowTitle(turn, "Sensor Area (Fleets) using Fleet-");
+        PrintAt(kFleetHeader, 2);
+      },
+      ", ");
   return CommonReturn(turn);
 }
 
@@ -126,10 +203,11 @@ std::string ShipsRow(const game::FleetRecord& fleet) {
   return row + "{" + "  `" + RightText(fleet.tech, 4) + ".0" + "`" + "  |" + RightText(fleet.destination, 4) + "|";
 }
 
-// The player's planets within reach of `at`, eight to a row from row 8.
+// The player's planets within reach of `at`, eight to a row on rows 8 to
+// 12, five rows at a time.
 void ListOwnPlanetsNearFleet(Turn& turn, const Point& at) {
   PrintAt("Owned Planets < 50 units: @PLANET@/|DISTANCE|", 7, 1);
-  RowList rows(8, 8, ", ");
+  PagedRows rows(turn, 8, 8, 12, ", ");
   for (int n = 1; n <= turn.game->header.planetCount; ++n) {
     if (turn.planet(n).owner != turn.playerNo) continue;
     int d = PlanetDistance(turn, at, n).distance;
@@ -139,11 +217,12 @@ void ListOwnPlanetsNearFleet(Turn& turn, const Point& at) {
 }
 
 // Every fleet within reach of `at`, the scanned one and the player's own
-// included, six to a row from row 14.
-void ListFleetsNearFleet(Turn& turn, const Point& at) {
+// included, six to a row on rows 14 to 21, eight rows at a time. Returns the
+// last row the list stands on (0 when there is nothing more to read).
+int ListFleetsNearFleet(Turn& turn, const Point& at) {
   PrintAt("Fleets within 50 units: @PLAYER@-`FLEET`:|DISTANCE|", 13, 1);
   const game::GameHeader& header = turn.game->header;
-  RowList rows(6, 14, ", ");
+  PagedRows rows(turn, 6, 14, 21, ", ");
   for (int q = 1; q <= header.playerCount; ++q) {
     for (int g = 1; g <= header.fleetsPerPlayer; ++g) {
       if (turn.fleet(q, g).sensor == 0) continue;
@@ -151,7 +230,7 @@ void ListFleetsNearFleet(Turn& turn, const Point& at) {
       if (d <= kNeighbourhood) rows.Add("@" + game::NumberText(q) + "@-`" + Short(g) + "`" + ":|" + R3(d) + "|");
     }
   }
-  rows.Finish();
+  return rows.Finish();
 }
 
 FleetNext FleetScan(Turn& turn) {
@@ -178,10 +257,11 @@ FleetNext FleetScan(Turn& turn) {
 // --- Planet scan ------------------------------------------------------------
 
 // The player's planets within reach of the scanned planet at `at`, eight to
-// a row from row 5, within the screen's 80 columns.
+// a row within the screen's 80 columns, on rows 5 to 13, nine rows at a
+// time.
 void ListOwnPlanetsNearPlanet(Turn& turn, const Point& at) {
   PrintAt("Owned Planets < 50 units : @PLANET@/ |DISTANCE|", 4, 1);
-  RowList rows(8, 5, ",", Blanks(2));  // 77 columns
+  PagedRows rows(turn, 8, 5, 13, ",", Blanks(2));  // 77 columns
   for (int m = 1; m <= turn.game->header.planetCount; ++m) {
     if (turn.planet(m).owner != turn.playerNo) continue;
     int d = PlanetDistance(turn, at, m).distance;
@@ -298,21 +378,26 @@ FleetNext ScanObject(Turn& turn) {
   return AskChoice(turn, "PF") == 'P' ? PlanetScan(turn) : FleetScan(turn);
 }
 
-// Every planet in sensor range; the player has now detected each of them.
+// Every planet in sensor range; the player has now detected each of them,
+// whether or not the list is read to its end.
 FleetNext PlanetSweep(Turn& turn) {
-  ClearScreen();
-  ShowTitle(turn, "Sensor Area (PLANETS) using Fleet-", " for Game #");
-  PrintAt(kPlanetHeader, 2);
   const Point at = OperatingPosition(turn);
-  RowList rows(2, 3, "", Blanks(6));
+  std::vector<std::string> entries;
   for (int n = 1; n <= turn.game->header.planetCount; ++n) {
     int d = PlanetDistance(turn, at, n).distance;
     if (d > turn.fleetOps.copy.sensor) continue;
-    rows.Add(PlanetEntry(turn, n, d));
+    entries.push_back(PlanetEntry(turn, n, d));
     int& known = turn.knowledge(turn.playerNo, n);
     if (known == game::KnowledgeRecord::kUnknown) known = game::KnowledgeRecord::kDetected;
   }
-  rows.Finish();
+  ShowSweepPages(
+      turn, entries,
+      [&] {
+        ClearScreen();
+        ShowTitle(turn, "Sensor Area (PLANETS) using Fleet-", " for Game #");
+        PrintAt(kPlanetHeader, 2);
+      },
+      "", Blanks(6));
   return CommonReturn(turn);
 }
 
@@ -324,7 +409,8 @@ FleetNext FleetScanResult(Turn& turn, int player, int fleet) {
   PrintAt(ShipsRow(scanned), 5);
   const Point at = PositionOf(scanned);
   ListOwnPlanetsNearFleet(turn, at);
-  ListFleetsNearFleet(turn, at);
+  // Fleets under the fleet menu's rows are read before it comes back.
+  if (ListFleetsNearFleet(turn, at) >= kFleetMenuFirstRow) ContinuePrompt(turn);
   return CommonReturn(turn);
 }
 

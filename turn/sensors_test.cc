@@ -90,6 +90,86 @@ TEST_F(SensorsTest, ASecondPlanetSweepStillShowsDetectedPlanetsBlank) {
   EXPECT_EQ(1, turn.knowledge(1, 10));
 }
 
+// Planets 5 to 55 lie within 25 units of planet 30: 51 entries, a page of
+// 38 and one of 13. Every one of them is detected, read or not.
+TEST_F(SensorsTest, ALongPlanetSweepGoesOnAPageAtATime) {
+  for (const char* key : {"Y", "C"}) {
+    SCOPED_TRACE(key);
+    for (int n = 1; n <= 100; ++n) Knows(n, 0);
+    Operate(1, 30, 25);
+    line.ClearSent();
+    line.Type(std::string("P") + key);
+    EXPECT_EQ(FleetNext::kFleetMenu, SensorSweep(turn));
+    door::Screen first = CallerScreen("Press (");
+    EXPECT_EQ(0, Row(first, 3).find("  5   5   5   5"));
+    EXPECT_EQ(0, Row(first, 21).find(" 41  41  41  41"));
+    EXPECT_EQ(" 42  42  42  42" "            " "  12", Row(first, 21).substr(38));
+    EXPECT_EQ("", Row(first, 22));
+    EXPECT_EQ(1, TimesSent("to continue the list."));
+    const bool more = std::string(key) == "Y";
+    EXPECT_EQ(more ? 2 : 1, TimesSent("Sensor Area (PLANETS) using Fleet-"));
+    if (more) {
+      door::Screen second = CallerScreen();
+      EXPECT_EQ("Sensor Area (PLANETS) using Fleet- 1 for Game # 1  Turn # 4", Row(second, 1));
+      EXPECT_EQ("  #   x   y   z Tec Res Def Dis         #   x   y   z Tec Res Def Dis", Row(second, 2));
+      EXPECT_EQ(0, Row(second, 3).find(" 43  43  43  43"));
+      EXPECT_EQ(" 55  55  55  55" "            " "  25", Row(second, 9));
+      EXPECT_EQ("", Row(second, 10));
+    }
+    EXPECT_EQ(0, turn.knowledge(1, 4));
+    EXPECT_EQ(1, turn.knowledge(1, 55));
+    EXPECT_EQ(0, turn.knowledge(1, 56));
+  }
+}
+
+// The fleet menu comes back over rows 18 to 22: a sweep that reaches row 18
+// waits at the continue prompt, so that it can be read first.
+TEST_F(SensorsTest, ASweepReachingTheFleetMenusRowsWaitsToBeRead) {
+  struct Case {
+    int sensor;  // from planet 1: planets 1 to sensor + 1
+    bool waits;
+  };
+  for (const Case& c : {Case{29, false}, Case{30, true}}) {
+    SCOPED_TRACE(c.sensor);
+    Operate(1, 1, c.sensor);
+    line.ClearSent();
+    line.Type(c.waits ? "PC" : "P");
+    EXPECT_EQ(FleetNext::kFleetMenu, SensorSweep(turn));
+    EXPECT_EQ(c.waits ? 1 : 0, TimesSent("to continue the list."));
+    door::Screen screen = CallerScreen();
+    EXPECT_EQ(0, Row(screen, 17).find(" 29  29  29  29"));
+    EXPECT_EQ(c.waits ? 0 : std::string::npos, Row(screen, 18).find(" 31  31  31  31"));
+  }
+}
+
+// Three players of 19 fleets each, all within range: 57 entries.
+TEST_F(SensorsTest, ALongFleetSweepGoesOnAPageAtATime) {
+  turn.header().playerCount = 3;
+  turn.header().fleetsPerPlayer = 19;
+  turn.header().empireName[3] = "Cy's Empire";
+  for (int p = 1; p <= 3; ++p) {
+    for (int f = 1; f <= 19; ++f) PutFleet(p, f, 10 + f, 0, kOneDreadnaught);
+  }
+  Operate(1, 10, 30);
+  line.Type("F" "Y");
+  EXPECT_EQ(FleetNext::kFleetMenu, SensorSweep(turn));
+  door::Screen first = CallerScreen("Press (");
+  EXPECT_EQ("   1   1  10  10  10     1      0, "
+            "   1   2  12  12  12     1      2",
+            Row(first, 3));
+  EXPECT_EQ("   2  18  28  28  28     1     18, "
+            "   2  19  29  29  29     1     19",
+            Row(first, 21));
+  EXPECT_EQ("", Row(first, 22));
+  door::Screen second = CallerScreen();
+  EXPECT_EQ("Sensor Area (Fleets) using Fleet- 1 for game # 1  Turn # 4", Row(second, 1));
+  EXPECT_EQ("   3   1  11  11  11     1      1, "
+            "   3   2  12  12  12     1      2",
+            Row(second, 3));
+  EXPECT_EQ("   3  19  29  29  29     1     19", Row(second, 12));
+  EXPECT_EQ(1, Seen(3, 19));
+}
+
 TEST_F(SensorsTest, FleetSweepListsEveryFleetInRangeAndMarksItSeen) {
   Operate(1, 10, 3);
   PutFleet(1, 4, 13, 0, {2, 0, 0, 0, 0, 0, 0});
@@ -152,6 +232,70 @@ TEST_F(SensorsTest, FleetScanNeighbourhoodsWrapEightAndSixToARow) {
   EXPECT_EQ(" 10/  0", Row(screen, 9));
   EXPECT_EQ(" 1- 1:  0,  1- 2:  2,  1- 3:  3,  1- 4:  4,  1- 5:  5,  2- 1:  0", Row(screen, 14));
   EXPECT_EQ(" 2- 2: 12,  2- 3: 13", Row(screen, 15));
+}
+
+// 45 own planets within 50 units of the scanned fleet: five rows of eight
+// on rows 8 to 12, then the rest in their place once the player continues.
+TEST_F(SensorsTest, FleetScanListsOwnPlanetsFiveRowsAtATime) {
+  for (const char* key : {"Y", "C"}) {
+    SCOPED_TRACE(key);
+    Operate(1, 30, 5);
+    PutFleet(2, 1, 30, 0, kOneDreadnaught);
+    for (int n = 1; n <= 45; ++n) Knows(n, 2, 1);
+    line.ClearSent();
+    line.Type(std::string("F" "2" "1\r") + key);
+    EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+    door::Screen first = CallerScreen("Press (");
+    EXPECT_EQ(0, Row(first, 12).find(" 33/  3,  34/  4"));
+    EXPECT_EQ("", Row(first, 13));
+    door::Screen screen = CallerScreen();
+    if (std::string(key) == "Y") {
+      EXPECT_EQ(" 41/ 11,  42/ 12,  43/ 13,  44/ 14,  45/ 15", Row(screen, 8));
+      EXPECT_EQ("", Row(screen, 9));
+    } else {
+      EXPECT_EQ(0, Row(screen, 8).find("  1/ 29,   2/ 28"));
+    }
+    EXPECT_EQ("Fleets within 50 units: PLAYER-FLEET:DISTANCE", Row(screen, 13));
+    EXPECT_EQ(" 1- 1:  0,  2- 1:  0", Row(screen, 14));
+    EXPECT_EQ(1, TimesSent("to continue the list."));
+  }
+}
+
+// The fleet menu comes back over rows 18 to 22: a fleet list that reaches
+// row 18 waits to be read, and one longer than rows 14 to 21 go on a page at
+// a time.
+TEST_F(SensorsTest, FleetScanListsNearbyFleetsEightRowsAtATime) {
+  turn.header().playerCount = 3;
+  turn.header().fleetsPerPlayer = 19;
+  turn.header().empireName[3] = "Cy's Empire";
+  struct Case {
+    int players;  // of 19 fleets each, all near
+    std::string keys;
+    int prompts;
+    int lastRow;  // of the list on the screen at the end
+  };
+  const Case cases[] = {
+      {1, "", 0, 17},    // 19 fleets: rows 14 to 17
+      {2, "C", 1, 20},   // 38 fleets: rows 14 to 20, then the wait
+      {3, "Y", 1, 15},   // 57 fleets: rows 14 to 21, then 9 on rows 14 and 15
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.players);
+    for (int p = 1; p <= 3; ++p) {
+      for (int f = 1; f <= 19; ++f) turn.fleet(p, f).sensor = 0;
+    }
+    for (int p = 1; p <= c.players; ++p) {
+      for (int f = 1; f <= 19; ++f) PutFleet(p, f, 10 + f, 0, kOneDreadnaught);
+    }
+    Operate(1, 11, 5);
+    line.ClearSent();
+    line.Type("F" "1" "1\r" + c.keys);
+    EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+    EXPECT_EQ(c.prompts, TimesSent("to continue the list."));
+    door::Screen screen = CallerScreen();
+    EXPECT_NE("", Row(screen, c.lastRow));
+    EXPECT_EQ("", Row(screen, c.lastRow + 1));
+  }
 }
 
 TEST_F(SensorsTest, FleetScanRangeIsATenthOfTheOperatingFleetsTech) {
@@ -244,6 +388,24 @@ TEST_F(SensorsTest, PlanetScanListsEightOwnPlanetsToARowWithinTheScreen) {
   door::Screen screen = CallerScreen();
   EXPECT_EQ(" 71/  9  , 72/  8  , 73/  7  , 74/  6  , 75/  5  , 76/  4  , 77/  3  , 78/  2", Row(screen, 5));
   EXPECT_EQ(" 79/  1", Row(screen, 6));
+}
+
+// 73 own planets within 50 units of planet 50: nine rows of eight on rows 5
+// to 13, then the last one in their place once the player continues.
+TEST_F(SensorsTest, PlanetScanListsOwnPlanetsNineRowsAtATime) {
+  Operate(1, 50, 5).destination = 50;
+  TakeOperatingFleet(turn);
+  for (int n = 1; n <= 73; ++n) Knows(n, 2, 1);
+  line.Type("P" "Y" "Y");
+  EXPECT_EQ(FleetNext::kFleetMenu, ScanObject(turn));
+  door::Screen first = CallerScreen("Press (");
+  EXPECT_EQ(0, Row(first, 13).find(" 65/ 15  , 66/ 16"));
+  EXPECT_EQ("", Row(first, 14));
+  door::Screen screen = CallerScreen();
+  EXPECT_EQ(" 73/ 23", Row(screen, 5));
+  EXPECT_EQ("", Row(screen, 6));
+  EXPECT_EQ("Your Fleets < 50 units : FLEET/ DISTANCE", Row(screen, 14));
+  EXPECT_EQ(" 1/ 0", Row(screen, 15));
 }
 
 TEST_F(SensorsTest, PlanetScanOfAPlanetNotKnownInFullNeedsRange) {
