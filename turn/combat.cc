@@ -284,8 +284,7 @@ FleetNext AttackFleet(Turn& turn) {
 }  // namespace
 
 FleetNext AttackObject(Turn& turn) {
-  SetCurrentColumn(1);
-  ClearLowerRows();
+  ClearFleetMenuRows();
   PrintAt("Select object you wish to attack (^P^lanet/^F^leet)", kAskRow, 1);
   return AskChoice(turn, "FP") == 'P' ? AttackPlanet(turn) : AttackFleet(turn);
 }

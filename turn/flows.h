@@ -31,6 +31,9 @@ void PlanetBreakdown(Turn& turn, int n);
 
 // Rows 19-23 overwritten with 76 blanks at the current column.
 void ClearLowerRows();
+// ClearLowerRows from column 1: the fleet menu's rows whole, even when a
+// refusal there left the print position at its column.
+void ClearFleetMenuRows();
 
 // "Press (Y) to continue the list." on row 23; the key (Y, blank or C).
 char ContinuePrompt(Turn& turn);

@@ -34,10 +34,7 @@ game::FleetRecord& Operating(Turn& turn) { return turn.fleet(turn.playerNo, turn
 int AskFleetToJoin(Turn& turn) {
   const int fleets = turn.header().fleetsPerPlayer;
   for (;;) {
-    // The fleet menu's rows are cleared whole, even when a refusal left the
-    // print position at its column.
-    SetCurrentColumn(1);
-    ClearLowerRows();
+    ClearFleetMenuRows();
     PrintAt("Select Fleet to join with" + game::NumberText(turn.fleetOps.operatingFleet) + " :", 20, 1);
     const std::string& answer = AskFleetNumberOrEnd(turn, 2, "", 0, 20, 30);
     if (answer.empty()) return -1;
@@ -169,8 +166,7 @@ FleetNext SplitFleet(Turn& turn) {
   }
   // The lower rows are cleared first, whole, so the number of the new fleet
   // stays in sight above the questions.
-  SetCurrentColumn(1);
-  ClearLowerRows();
+  ClearFleetMenuRows();
   PrintAt("Splitting into Fleet:" + game::NumberText(slot), 20);
   StartSplit(turn, slot);
   for (int t = 0; t < game::kShipTypes; ++t) MoveShips(turn, slot, t, AskShipsToMove(turn, t));

@@ -58,7 +58,7 @@ int AskChange(Turn& turn, char axis, int row, int left) {
 FleetNext ManualMovement(Turn& turn) {
   FleetOps& ops = turn.fleetOps;
   game::FleetRecord& fleet = ops.copy;
-  ClearLowerRows();
+  ClearFleetMenuRows();
   const int left = MovementLeft(ops);
   PrintAt("Manual Movement: Present location - X:@" + game::NumberText(fleet.x) + "@" + "  Y:@" +
               game::NumberText(fleet.y) + "@  Z:@" + game::NumberText(fleet.z) + "@" + " - Movement left:^" +
@@ -152,7 +152,7 @@ FleetNext ArriveAtFleet(Turn& turn, int player, int f) {
 FleetNext FleetDestination(Turn& turn) {
   FleetOps& ops = turn.fleetOps;
   for (;;) {
-    ClearLowerRows();
+    ClearFleetMenuRows();
     const std::string& answer = AskFleetNumberOrEnd(turn, 1, "Enter Destination Player #: ", 15, 20, 1);
     if (answer.empty()) return FleetNext::kFleetMenu;
     const int player = AnswerValue(answer);
@@ -215,7 +215,7 @@ void TransferWeaponPower(FleetOps& ops) {
 FleetNext MoveFleet(Turn& turn) {
   FleetOps& ops = turn.fleetOps;
   if (MovementLeft(ops) <= 0) {
-    ClearLowerRows();
+    ClearFleetMenuRows();
     PrintAt("Do you wish to transfer power from weapons? (^Y/N^)", kPromptRow, 1);
     if (AskChoice(turn, "YN") == 'N') return FleetNext::kFleetList;
     TransferWeaponPower(ops);

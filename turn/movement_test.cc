@@ -237,6 +237,23 @@ TEST_F(MovementTest, PlayerZeroMeansAMoveByHandAndAnEmptyAnswerGivesUp) {
   EXPECT_EQ("11,11,11", Position(1, 1));
 }
 
+// The fleet menu leaves the print column at 12 after a refusal: the rows
+// under it are cleared whole all the same.
+TEST_F(MovementTest, TheFleetMenusRowsAreClearedWhole) {
+  const std::pair<int, const char*> cases[] = {{14, "N"}, {0, "F" "\r"}, {0, "F" "0" "1\r1\r1\r"}};
+  for (const auto& [used, keys] : cases) {
+    SCOPED_TRACE(keys);
+    line.ClearSent();
+    for (int row = 19; row <= 22; ++row) PrintAt("    1-Sensor Area, 2-Scan Object", row, 1);
+    SetCurrentColumn(12);
+    Move(used, keys);
+    const door::Screen screen = CallerScreen();
+    for (int row = 19; row <= 22; ++row) {
+      EXPECT_EQ(std::string::npos, Row(screen, row).find("1-Senso")) << row << ": " << Row(screen, row);
+    }
+  }
+}
+
 TEST_F(MovementTest, NoToTheTransferGoesBackToTheList) {
   EXPECT_EQ(FleetNext::kFleetList, Move(14, "N"));
   EXPECT_EQ(14, MoveUsed(1));

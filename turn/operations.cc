@@ -143,6 +143,11 @@ void ClearLowerRows() {
   for (int row = 19; row <= 23; ++row) PrintAt(Blanks(76), row);
 }
 
+void ClearFleetMenuRows() {
+  SetCurrentColumn(1);
+  ClearLowerRows();
+}
+
 char ContinuePrompt(Turn& turn) {
   PrintAt("Press (^Y^) to continue the list.", 23);
   return AskChoice(turn, "Y C");
