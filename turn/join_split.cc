@@ -87,6 +87,13 @@ bool CanJoin(Turn& turn, int other) {
   return FleetDistance(turn, OperatingPosition(turn), turn.playerNo, other).distance == 0;
 }
 
+bool ShipsFitInOneFleet(const game::FleetRecord& a, const game::FleetRecord& b) {
+  for (size_t t = 0; t < a.ships.size(); ++t) {
+    if (int64_t{a.ships[t]} + b.ships[t] > kMostShipsOfAType) return false;
+  }
+  return true;
+}
+
 void JoinInto(Turn& turn, int other) {
   FleetOps& ops = turn.fleetOps;
   const int mine = ops.operatingFleet;
@@ -152,6 +159,12 @@ void FinishSplit(Turn& turn, int slot) {
 FleetNext JoinFleets(Turn& turn) {
   const int other = AskFleetToJoin(turn);
   if (other < 0 || !CanJoin(turn, other)) return FleetNext::kFleetMenu;
+  if (!ShipsFitInOneFleet(Operating(turn), turn.fleet(turn.playerNo, other))) {
+    PrintAt("Too many ships of one type for one fleet.", 22, 1);
+    DoorDelay(3);
+    PrintAt(Blanks(41));
+    return FleetNext::kFleetMenu;
+  }
   JoinInto(turn, other);
   return FleetNext::kFleetList;
 }

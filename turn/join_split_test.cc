@@ -109,6 +109,34 @@ TEST_F(JoinTest, ATimeOutSavesTheTurn) {
   EXPECT_TRUE(WentBackToLobby());
 }
 
+// A fleet holds at most 9999 ships of a type (the fleet file's field): a
+// join beyond that is refused and both fleets stay as they were.
+TEST(ShipsFitTest, EveryTypeStaysWithinTheFileField) {
+  struct Case {
+    int mine, theirs;
+    bool fits;
+  } cases[] = {{9998, 1, true}, {9999, 0, true}, {5000, 5000, false}, {9999, 9999, false}, {0, 0, true}};
+  for (const Case& c : cases) {
+    for (size_t type = 0; type < 7; ++type) {
+      game::FleetRecord a, b;
+      a.ships[type] = c.mine;
+      b.ships[type] = c.theirs;
+      b.ships[(type + 1) % 7] = 9999;  // another type full in one fleet alone is fine
+      EXPECT_EQ(c.fits, ShipsFitInOneFleet(a, b)) << c.mine << "+" << c.theirs << " of type " << type;
+    }
+  }
+}
+
+TEST_F(JoinTest, AJoinBeyondAFleetsShipsIsRefused) {
+  PutFleet(1, 1, 30, 0, {0, 0, 6000, 0, 0, 0, 0});
+  PutFleet(1, 2, 30, 0, {0, 0, 4000, 0, 0, 0, 1});
+  EXPECT_EQ(FleetNext::kFleetMenu, Join(1, "2\r"));
+  EXPECT_EQ(1, TimesSent("Too many ships of one type for one fleet."));
+  EXPECT_EQ(6000, turn.fleet(1, 1).ships[2]);
+  EXPECT_EQ(4000, turn.fleet(1, 2).ships[2]);
+  EXPECT_NE(0, turn.fleet(1, 2).sensor);
+}
+
 // After a refusal the fleet menu's print position stands at column 12; the
 // menu's rows are still cleared from column 1.
 TEST_F(JoinTest, JoinAndSplitClearTheFleetMenusRowsWhole) {
