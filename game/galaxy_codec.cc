@@ -232,6 +232,27 @@ KnowledgeRecord DecodeKnowledge(std::string_view record) {
   return k;
 }
 
+bool ReadNumberItem(std::string_view item, int* value) {
+  *value = ParseNumber(item);
+  std::string_view t = TrimLeft(item);
+  if (t.empty()) return true;
+  if (t[0] == '-' || t[0] == '+') t.remove_prefix(1);
+  auto digit = [&t](size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  return digit(0) || (!t.empty() && t[0] == '.' && digit(1));
+}
+
+namespace {
+
+// The next line of `in` as a number item; 63 when it holds no number.
+Status ReadHeaderNumber(LineReader* in, const std::string& name, int* value) {
+  std::string_view line;
+  if (!in->NextLine(&line)) return Status::Error(ErrorCode::kInputPastEnd, name);
+  if (!ReadNumberItem(line, value)) return Status::Error(ErrorCode::kBadRecordNumber, name + ": not a number");
+  return Status::Ok();
+}
+
+}  // namespace
+
 std::string EncodeHeader(const GameHeader& h) {
   std::string s;
   AppendNumberLine(&s, h.playerCount);
@@ -256,7 +277,7 @@ Status DecodeHeader(std::string_view contents, const std::string& name, GameHead
   int* numbers[] = {&h.playerCount, &h.galaxySize,  &h.fleetsPerPlayer, &h.planetCount,
                     &h.gameDay,     &h.victoryType, &h.victoryTarget};
   for (int* n : numbers) {
-    Status s = in.ReadNumber(n);
+    Status s = ReadHeaderNumber(&in, name, n);
     if (!s.ok()) return s;
   }
   if (h.playerCount < 0 || h.playerCount > kMaxPlayers) {
@@ -265,7 +286,7 @@ Status DecodeHeader(std::string_view contents, const std::string& name, GameHead
   Status s = in.ReadText(&h.lastPlayed);
   for (int p = 1; s.ok() && p <= h.playerCount; ++p) {
     s = in.ReadText(&h.empireName[p]);
-    if (s.ok()) s = in.ReadNumber(&h.turnsPlayed[p]);
+    if (s.ok()) s = ReadHeaderNumber(&in, name, &h.turnsPlayed[p]);
   }
   if (!s.ok()) return s;
   *header = std::move(h);

@@ -46,12 +46,21 @@ inline std::string_view RecordAt(std::string_view file, int n, int size) {
   return file.substr(start, static_cast<size_t>(size));
 }
 
+// Reads a number item of a line or item file (a header line, a ship table
+// item) as text_number.h reads numbers. False when the item holds something
+// other than blanks but no number where it starts (text, NUL bytes, a sign
+// alone): a damaged file, whose value read as 0 would be saved back for good.
+// *value is set either way.
+bool ReadNumberItem(std::string_view item, int* value);
+
 // The whole header file. Player pairs are written for slots
 // 1..playerCount (at most 4).
 std::string EncodeHeader(const GameHeader& header);
 // Reads a header file's contents; `name` is used in error details. A missing
-// line is 62 Input Past End; a playerCount outside 0..4 is 63 Bad record
-// number (the tables could not hold the game). Empire names and lastPlayed are
+// line is 62 Input Past End; a number line that holds no number
+// (ReadNumberItem; a blank line reads as 0) or a playerCount outside 0..4 is
+// 63 Bad record number (the tables could not hold the game). Empire names and
+// lastPlayed are
 // read without leading and trailing blanks.
 Status DecodeHeader(std::string_view contents, const std::string& name, GameHeader* header);
 

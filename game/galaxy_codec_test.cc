@@ -258,5 +258,37 @@ TEST(GalaxyCodecTest, DamagedHeaders) {
   EXPECT_EQ(ErrorCode::kBadRecordNumber, s.code());
 }
 
+TEST(GalaxyCodecTest, HeaderNumberLinesHoldingNoNumberAreDamage) {
+  // Read as 0 and saved back, such a line would lose the value for good (a
+  // player count of 0 saves a game without fleets or sight).
+  const std::string good = EncodeHeader(NewThreePlayerHeader());
+  struct Case {
+    const char* what;
+    std::string from, to;  // the line's text, replaced
+    bool readable;
+  } cases[] = {
+      {"as written", "", "", true},
+      {"text for playerCount", " 3 \r\n 300", "three\r\n 300", false},
+      {"NUL bytes for gameDay", "\r\n 1 \r\n 2 \r\n", std::string("\r\n\0\0\0\r\n 2 \r\n", 12), false},
+      {"text for turnsPlayed", "Star Kingdom        \r\n 0 ", "Star Kingdom        \r\nnone", false},
+      {"a sign alone", " 9 \r\n", "-\r\n", false},
+      {"a blank line", " 9 \r\n", "\r\n", true},
+      {"a number stops at a blank", " 9 \r\n", " 9 x\r\n", true},
+      {"a number stops at a comma", " 9 \r\n", "9,x\r\n", true},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    if (!c.from.empty()) bytes.replace(bytes.find(c.from), c.from.size(), c.to);
+    GameHeader h;
+    Status s = DecodeHeader(bytes, "5.gax", &h);
+    EXPECT_EQ(c.readable, s.ok()) << c.what;
+    if (c.readable) {
+      EXPECT_EQ(3, h.playerCount) << c.what;
+    } else {
+      EXPECT_EQ(ErrorCode::kBadRecordNumber, s.code()) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game

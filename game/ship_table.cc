@@ -1,7 +1,10 @@
 #include "game/ship_table.h"
 
+#include <iterator>
+
 #include "game/file_format.h"
 #include "game/file_util.h"
+#include "game/galaxy_codec.h"
 #include "game/text_number.h"
 
 namespace game {
@@ -52,12 +55,15 @@ Status ParseShipTable(std::string_view contents, ShipTable* table) {
   for (int t = 0; t < kShipTypes; ++t) {
     const std::string* item = &items[static_cast<size_t>(t * kItemsPerType)];
     ShipType& type = (*table)[t];
-    type.cost = ParseNumber(item[0]);
-    type.defense = ParseNumber(item[1]);
+    int* numbers[] = {&type.cost, &type.defense, &type.move, &type.sensor, &type.war};
+    const std::string* number_items[] = {&item[0], &item[1], &item[3], &item[4], &item[5]};
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+      if (!ReadNumberItem(*number_items[i], numbers[i])) {
+        return Status::Error(ErrorCode::kBadRecordNumber,
+                             std::string(kShipTableFile) + " type " + std::to_string(t) + ": not a number");
+      }
+    }
     type.name = item[2];
-    type.move = ParseNumber(item[3]);
-    type.sensor = ParseNumber(item[4]);
-    type.war = ParseNumber(item[5]);
   }
   return Status::Ok();
 }

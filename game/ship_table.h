@@ -21,7 +21,9 @@ namespace game {
 std::vector<std::string> SplitItems(std::string_view contents);
 
 // Fills *table from the contents of a ship table; fewer than 42 items is
-// 62 Input Past End.
+// 62 Input Past End, a number item that holds no number (ReadNumberItem of
+// galaxy_codec.h; a blank one reads as 0) 63 Bad record number, and *table
+// is then partly filled.
 Status ParseShipTable(std::string_view contents, ShipTable* table);
 
 // Reads "gal2.dat" (found without regard to case) in `dir`.

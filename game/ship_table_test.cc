@@ -51,6 +51,33 @@ TEST(ShipTableTest, ShortTableIsInputPastEnd) {
   EXPECT_EQ(ErrorCode::kFileNotFound, ReadShipTable(dir.path(), &table).code());
 }
 
+TEST(ShipTableTest, TextWhereANumberBelongsIsDamage) {
+  // One comma lost shifts every item after it: names would read as costs and
+  // sensors of 0, and fleets of sensor 0 are empty slots, lost at the save.
+  const std::string rows =
+      "2,2,b,2,2,2\r\n3,3,c,3,3,3\r\n4,4,d,4,4,4\r\n5,5,e,5,5,5\r\n6,6,f,6,6,6\r\n7,7,g,7,7,7\r\n";
+  struct Case {
+    std::string first_row;
+    bool readable;
+  } cases[] = {
+      {"1,1,a,1,1,1\r\n", true},
+      {" 1 , 1,\"a\", 1 ,1.5,  \r\n", true},  // blanks around numbers; an empty war is 0
+      {"1,1 a,a,1,1,1\r\n", true},              // a number stops at a blank
+      {"1 1,a,1,1,1,\r\n", false},              // a lost comma: "a" is the defense
+      {"x,1,a,1,1,1\r\n", false},
+      {"1,1,a,1,-,1\r\n", false},
+      {std::string("1,1,a,\0,1,1\r\n", 13), false},
+  };
+  for (const Case& c : cases) {
+    ShipTable table;
+    Status s = ParseShipTable(c.first_row + rows, &table);
+    EXPECT_EQ(c.readable, s.ok()) << c.first_row;
+    if (!c.readable) {
+      EXPECT_EQ(ErrorCode::kBadRecordNumber, s.code()) << c.first_row;
+    }
+  }
+}
+
 TEST(ShipTableTest, FoundWithoutRegardToCase) {
   testing::ScratchDir dir;
   dir.Write("GAL2.DAT",
