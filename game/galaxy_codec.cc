@@ -243,11 +243,13 @@ bool ReadNumberItem(std::string_view item, int* value) {
 
 namespace {
 
-// The next line of `in` as a number item; 63 when it holds no number.
-Status ReadHeaderNumber(LineReader* in, const std::string& name, int* value) {
+// The next line of `in` as a number item; 62 past the last line. A line
+// that holds no number sets *damaged: a header both cut and damaged is told
+// as cut.
+Status ReadHeaderNumber(LineReader* in, const std::string& name, int* value, bool* damaged) {
   std::string_view line;
   if (!in->NextLine(&line)) return Status::Error(ErrorCode::kInputPastEnd, name);
-  if (!ReadNumberItem(line, value)) return Status::Error(ErrorCode::kBadRecordNumber, name + ": not a number");
+  if (!ReadNumberItem(line, value)) *damaged = true;
   return Status::Ok();
 }
 
@@ -276,8 +278,9 @@ Status DecodeHeader(std::string_view contents, const std::string& name, GameHead
   LineReader in(contents, name);
   int* numbers[] = {&h.playerCount, &h.galaxySize,  &h.fleetsPerPlayer, &h.planetCount,
                     &h.gameDay,     &h.victoryType, &h.victoryTarget};
+  bool damaged = false;
   for (int* n : numbers) {
-    Status s = ReadHeaderNumber(&in, name, n);
+    Status s = ReadHeaderNumber(&in, name, n, &damaged);
     if (!s.ok()) return s;
   }
   if (h.playerCount < 0 || h.playerCount > kMaxPlayers) {
@@ -286,9 +289,10 @@ Status DecodeHeader(std::string_view contents, const std::string& name, GameHead
   Status s = in.ReadText(&h.lastPlayed);
   for (int p = 1; s.ok() && p <= h.playerCount; ++p) {
     s = in.ReadText(&h.empireName[p]);
-    if (s.ok()) s = ReadHeaderNumber(&in, name, &h.turnsPlayed[p]);
+    if (s.ok()) s = ReadHeaderNumber(&in, name, &h.turnsPlayed[p], &damaged);
   }
   if (!s.ok()) return s;
+  if (damaged) return Status::Error(ErrorCode::kBadRecordNumber, name + ": not a number");
   *header = std::move(h);
   return Status::Ok();
 }

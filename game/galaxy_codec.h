@@ -57,7 +57,7 @@ bool ReadNumberItem(std::string_view item, int* value);
 // 1..playerCount (at most 4).
 std::string EncodeHeader(const GameHeader& header);
 // Reads a header file's contents; `name` is used in error details. A missing
-// line is 62 Input Past End; a number line that holds no number
+// line is 62 Input Past End; otherwise a number line that holds no number
 // (ReadNumberItem; a blank line reads as 0) or a playerCount outside 0..4 is
 // 63 Bad record number (the tables could not hold the game). Empire names and
 // lastPlayed are

@@ -250,6 +250,8 @@ TEST(GalaxyCodecTest, DamagedHeaders) {
   Status s = DecodeHeader(" 2 \r\n 100 \r\n 3 \r\n", "4.gax", &h);
   EXPECT_EQ(ErrorCode::kInputPastEnd, s.code());
   EXPECT_EQ("62 Input Past End: 4.gax", s.ToString());
+  // Cut and damaged both: told as cut.
+  EXPECT_EQ(ErrorCode::kInputPastEnd, DecodeHeader("garbage\r\n", "4.gax", &h).code());
   // The second player's turns are missing.
   s = DecodeHeader(" 2 \r\n 1 \r\n 3 \r\n 1 \r\n 1 \r\n 1 \r\n 1 \r\nd\r\nA\r\n 0 \r\nB\r\n", "4.gax",
                    &h);
