@@ -87,8 +87,10 @@ inline constexpr int kCallerRecordSize = 131;
 inline constexpr int kReservedSize = 20;
 inline constexpr int kNameSize = 20;
 
-// The order in which a fleet record stores its seven ship counts.
+// The order in which a fleet record stores its seven ship counts, and the
+// width of each count's field (R4).
 inline constexpr int kStoredShipOrder[kShipTypes] = {0, 1, 2, 5, 3, 4, 6};
+inline constexpr int kShipCountWidth = 4;
 
 inline constexpr char kHeaderExtension[] = ".gax";
 inline constexpr char kPlanetExtension[] = ".PLT";

@@ -89,7 +89,7 @@ bool CanJoin(Turn& turn, int other) {
 
 bool ShipsFitInOneFleet(const game::FleetRecord& a, const game::FleetRecord& b) {
   for (size_t t = 0; t < a.ships.size(); ++t) {
-    if (int64_t{a.ships[t]} + b.ships[t] > kMostShipsOfAType) return false;
+    if (int64_t{a.ships[t]} + b.ships[t] > game::RightFieldMax(game::kShipCountWidth)) return false;
   }
   return true;
 }

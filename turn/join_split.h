@@ -20,12 +20,9 @@ int JoinedTech(int tech, int ships, int otherTech, int otherShips);
 // another slot that holds a fleet, at exactly the same point.
 bool CanJoin(Turn& turn, int other);
 
-// The most ships of one type a fleet holds: the fleet file's field for each
-// count is four digits wide.
-inline constexpr int kMostShipsOfAType = 9999;
-
-// Whether the ships of `a` and `b` together stay within kMostShipsOfAType
-// of every type (a join beyond it would lose the ships the file cannot hold).
+// Whether the ships of `a` and `b` together fit the fleet file's field for
+// every type's count (9999; a join beyond it would lose the ships the file
+// cannot hold).
 bool ShipsFitInOneFleet(const game::FleetRecord& a, const game::FleetRecord& b);
 
 // Joins fleet `other` into the operating fleet. The merged fleet keeps the
