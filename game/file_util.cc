@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "door/platform/file_batch.h"
 #include "door/platform/files.h"
 #include "door/platform/process_id.h"
 #include "game/line_file.h"
@@ -310,6 +311,117 @@ Status ApplyJournal(const std::string& dir, const std::vector<JournalStep>& step
   return s;
 }
 
+// A commit done in batches where the system takes them, step for step as
+// the plain commit below: every new file (and the journal) written and
+// flushed at once; then the journal's rename and the folder's flush (the
+// moment of commit); then the renames and deletions and the folder's flush;
+// then the journal deleted. False when nothing decisive happened: the plain
+// commit then does it all (the new files rewritten whole). True with the
+// commit's result in *result otherwise, failures told as the plain commit
+// tells them.
+bool CommitInBatches(const std::string& dir, const std::vector<FileUpdate>& updates,
+                     const std::vector<JournalStep>& steps, bool alone, Status* result) {
+  if (steps.empty() || !door::BatchesAvailable()) return false;
+  const std::string journal_temp = std::string(kJournalFileName) + ".new";
+  const std::string journal = alone ? std::string() : EncodeJournal(steps);
+  std::vector<std::string> written;  // names, as the writes go
+  std::vector<door::BatchWrite> writes;
+  for (size_t i = 0; i < updates.size(); ++i) {
+    written.push_back(steps[i].temp);
+    writes.push_back({JoinPath(dir, steps[i].temp), updates[i].contents});
+  }
+  if (!alone) {
+    written.push_back(journal_temp);
+    writes.push_back({JoinPath(dir, journal_temp), journal});
+  }
+  if (!door::WriteFlushedTogether(writes)) {
+    for (const std::string& name : written) Unlink(dir, name);
+    return false;
+  }
+  for (const std::string& name : written) NoteThere(dir, name);
+
+  using Kind = door::FolderStep::Kind;
+  auto path = [&dir](const std::string& name) { return JoinPath(dir, name); };
+  std::vector<int> errors;
+  if (alone) {
+    const JournalStep& step = steps[0];
+    if (!door::RunFolderSteps(dir, {{Kind::kRename, path(step.temp), path(step.target)}, {Kind::kSyncFolder, "", ""}},
+                              &errors)) {
+      return false;
+    }
+    if (errors[0] != 0) {
+      *result = Status::FromErrno(errors[0], step.target);
+      return true;
+    }
+    NoteGone(dir, step.temp);
+    NoteThere(dir, step.target);
+    *result = errors[1] != 0 ? Status::FromErrno(errors[1], dir) : Status::Ok();
+    return true;
+  }
+  // The moment of commit: the journal takes its name, flushed with the
+  // folder. Nothing else goes in this batch, as the kernel would go on past
+  // a failed rename.
+  if (!door::RunFolderSteps(
+          dir, {{Kind::kRename, path(journal_temp), path(kJournalFileName)}, {Kind::kSyncFolder, "", ""}}, &errors)) {
+    return false;
+  }
+  if (errors[0] == 0) {
+    NoteGone(dir, journal_temp);
+    NoteThere(dir, kJournalFileName);
+  }
+  if (errors[0] != 0 || errors[1] != 0) {
+    // Not committed: the old files stand; the new ones go.
+    *result = errors[0] != 0 ? Status::FromErrno(errors[0], kJournalFileName) : Status::FromErrno(errors[1], dir);
+    for (size_t i = 0; i < updates.size(); ++i) Unlink(dir, steps[i].temp);
+    Unlink(dir, journal_temp);
+    return true;
+  }
+  // The renames and deletions, as ApplyJournal does them (a file already
+  // gone is a step done), and the folder flushed; the journal is deleted
+  // only when all of that was done.
+  std::vector<door::FolderStep> apply;
+  std::vector<const JournalStep*> applied;
+  for (const JournalStep& step : steps) {
+    if (step.target.empty()) continue;
+    if (step.temp.empty()) {
+      apply.push_back({Kind::kUnlink, path(step.target), ""});
+    } else {
+      apply.push_back({Kind::kRename, path(step.temp), path(step.target)});
+    }
+    applied.push_back(&step);
+  }
+  apply.push_back({Kind::kSyncFolder, "", ""});
+  if (!door::RunFolderSteps(dir, apply, &errors)) {
+    int dir_fd = -1;
+    *result = OpenDirectory(dir, &dir_fd);
+    if (result->ok()) {
+      *result = ApplyJournal(dir, steps, dir_fd);
+      close(dir_fd);
+    }
+    return true;
+  }
+  for (size_t k = 0; k < applied.size(); ++k) {
+    const JournalStep& step = *applied[k];
+    if (errors[k] == ENOENT) continue;
+    if (errors[k] != 0) {
+      *result = Status::FromErrno(errors[k], step.target);  // the next holder of the lock finishes it
+      return true;
+    }
+    if (step.temp.empty()) {
+      NoteGone(dir, step.target);
+    } else {
+      NoteGone(dir, step.temp);
+      NoteThere(dir, step.target);
+    }
+  }
+  if (errors.back() != 0) {
+    *result = Status::FromErrno(errors.back(), dir);
+    return true;
+  }
+  *result = Unlink(dir, kJournalFileName);
+  return true;
+}
+
 }  // namespace
 
 std::string JoinPath(const std::string& dir, std::string_view name) {
@@ -366,6 +478,36 @@ Status ReadWholeFile(const std::string& dir, std::string_view name, std::string*
   return Status::Ok();
 }
 
+void ReadAhead(const std::string& dir, const std::vector<std::string>& names) {
+  FolderView* view = HeldView(dir);
+  if (view == nullptr || !door::BatchesAvailable()) return;
+  std::vector<door::BatchRead> reads;
+  std::vector<std::string> actual;  // each read's name as on disk
+  std::vector<bool> as_spelled;     // and whether the game spells it so
+  for (const std::string& name : names) {
+    // A folder listed in this hold names the file as it is spelled there.
+    std::string on_disk = view->listed ? door::MatchNameNoCase(view->names, name) : name;
+    auto spelled = view->spelled.find(on_disk);
+    if (on_disk.empty() || (spelled != view->spelled.end() && !spelled->second) ||
+        view->contents.count(on_disk) > 0) {
+      continue;
+    }
+    door::BatchRead read;
+    read.path = JoinPath(dir, on_disk);
+    reads.push_back(std::move(read));
+    as_spelled.push_back(on_disk == name);
+    actual.push_back(std::move(on_disk));
+  }
+  if (reads.empty()) return;
+  door::ReadTogether(&reads);
+  for (size_t i = 0; i < reads.size(); ++i) {
+    if (!reads[i].done) continue;
+    if (as_spelled[i]) FoundAsSpelled().insert(reads[i].path);
+    view->spelled[actual[i]] = true;
+    view->contents[actual[i]] = std::move(reads[i].contents);
+  }
+}
+
 Status RemoveFile(const std::string& dir, std::string_view name) {
   std::string actual;
   if (!FindFile(dir, name, &actual)) return Status::Ok();
@@ -395,6 +537,27 @@ Status ReplaceSessionFile(const std::string& dir, std::string_view name, std::st
   if (s.ok()) s = Rename(dir, temp, target);
   if (!s.ok()) Unlink(dir, temp);
   return s;
+}
+
+Status ReplaceSessionFiles(const std::string& dir, const std::vector<FileUpdate>& files) {
+  std::vector<std::string> targets;
+  std::vector<door::BatchReplace> batch;
+  for (const FileUpdate& file : files) {
+    targets.push_back(TargetName(dir, file.name));
+    batch.push_back({JoinPath(dir, targets.back() + ".new"), JoinPath(dir, targets.back()), file.contents});
+  }
+  if (door::ReplaceInOrder(batch)) {
+    for (const std::string& target : targets) {
+      NoteGone(dir, target + ".new");
+      NoteThere(dir, target);
+    }
+    return Status::Ok();
+  }
+  for (const FileUpdate& file : files) {
+    Status s = ReplaceSessionFile(dir, file.name, file.contents);
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
 }
 
 Status CreateHeld(const std::string& dir, std::string_view name, std::string_view contents, int* fd) {
@@ -549,6 +712,7 @@ Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& upda
   // also wait for whatever every other program on the disk has written (on
   // a busy board, a tenth of a second and more).
   const bool alone = updates.size() == 1 && doomed == 0;
+  if (Status batched; CommitInBatches(dir, updates, steps, alone, &batched)) return batched;
   std::vector<int> written;
   written.reserve(updates.size() + 1);
   for (size_t i = 0; i < updates.size(); ++i) {

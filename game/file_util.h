@@ -55,6 +55,14 @@ bool FileExists(const std::string& dir, std::string_view name);
 // is 53 File not found, a missing folder 76 Path not found.
 Status ReadWholeFile(const std::string& dir, std::string_view name, std::string* contents);
 
+// Reads the named files of `dir` ahead of their readers, all in one go
+// where the system takes batches (door/platform/file_batch.h): the
+// ReadWholeFile calls of the same hold then find them read. Only while this
+// process holds the folder's DirectoryLock; a file that cannot be read so
+// (missing, spelled otherwise, anything odd) is left to its reader, who
+// reports it as always.
+void ReadAhead(const std::string& dir, const std::vector<std::string>& names);
+
 // Deletes `name` (found without regard to case). A missing file is fine.
 Status RemoveFile(const std::string& dir, std::string_view name);
 
@@ -132,6 +140,9 @@ struct FileUpdate {
   std::string contents;
   std::string tempName;
 };
+
+// ReplaceSessionFile for each file of `files` (`tempName` unused), in order.
+Status ReplaceSessionFiles(const std::string& dir, const std::vector<FileUpdate>& files);
 
 // Replaces every file of `updates` with its new contents, all or none (see the
 // commit protocol above). A target that exists in another case keeps its

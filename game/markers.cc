@@ -279,6 +279,14 @@ Status WriteNodeMarker(const std::string& dir, int node, int game_no) {
   return ReplaceSessionFile(dir, NodeMarkerFileName(node), NumberLine(game_no));
 }
 
+Status WriteHandOffAndMarker(const std::string& dir, int node, const HandOff& hand_off) {
+  DirectoryLock lock;
+  Status s = lock.Acquire(dir);
+  if (!s.ok()) return s;
+  return ReplaceSessionFiles(dir, {{HandOffFileName(node), EncodeHandOff(hand_off), ""},
+                                   {NodeMarkerFileName(node), NumberLine(hand_off.gameNo), ""}});
+}
+
 Status ReadNodeMarker(const std::string& dir, int node, int* game_no) {
   DirectoryLock lock;
   Status s = lock.Acquire(dir);

@@ -21,6 +21,7 @@
 
 #include <string>
 
+#include "game/hand_off.h"
 #include "game/status.h"
 
 namespace game {
@@ -63,6 +64,10 @@ std::string HeldLocksText(long pid);
 void AdoptHeldLocks(const std::string& dir, const std::string& text, long pid);
 
 Status WriteNodeMarker(const std::string& dir, int node, int game_no);
+
+// The hand-off of `node` (WriteHandOff) and then its marker for the game
+// handed off (WriteNodeMarker), in one step.
+Status WriteHandOffAndMarker(const std::string& dir, int node, const HandOff& hand_off);
 // A missing marker is 53.
 Status ReadNodeMarker(const std::string& dir, int node, int* game_no);
 bool NodeMarkerExists(const std::string& dir, int node);

@@ -12,6 +12,7 @@
 #include "door/replace_program.h"
 #include "door/session.h"
 #include "game/caller_registry.h"
+#include "game/file_format.h"
 #include "game/game_registry.h"
 #include "game/hand_off.h"
 #include "game/file_util.h"
@@ -42,8 +43,7 @@ game::Status WriteHandOffFiles(const Lobby& lobby, int gameNo, int playerNo) {
   game::Status s = game::HoldsGameLock(lobby.dir, gameNo)
                        ? game::Status::Ok()
                        : game::Status::Error(game::ErrorCode::kPermissionDenied, game::GameLockFileName(gameNo));
-  if (s.ok()) s = game::WriteHandOff(lobby.dir, lobby.nodeNumber, hand_off);
-  if (s.ok()) s = game::WriteNodeMarker(lobby.dir, lobby.nodeNumber, gameNo);
+  if (s.ok()) s = game::WriteHandOffAndMarker(lobby.dir, lobby.nodeNumber, hand_off);
   return s;
 }
 
@@ -92,6 +92,7 @@ Next PlayYourTurn(Lobby& lobby) {
     // written in one hold of the folder; messages wait until it is let go.
     game::DirectoryLock hold;
     Check(hold.Acquire(lobby.dir), kPlacePlay);
+    game::ReadAhead(lobby.dir, {game::kCallerFile});
     // Taking the lock is the test: two nodes can never both have the game.
     game::LockAttempt attempt;
     Check(game::TryLockGame(lobby.dir, n, lobby.nodeNumber, &attempt), kPlacePlay);
