@@ -149,15 +149,13 @@ void ReadTogether(std::vector<BatchRead>* reads) {
 
 bool WriteFlushedTogether(const std::vector<BatchWrite>& writes) {
   io_uring* ring = UsableRing();
-  if (ring == nullptr || writes.empty() || writes.size() > kFolderSlot) return false;
-  // Per file, one chain: open into a slot, write, flush, close. The flush
-  // and the close come whatever the step before did (the result tells);
-  // nothing comes after a failed open. The chains run side by side, so the
-  // disk takes the files' flushes together.
-  enum : unsigned { kOpen, kWrite, kFlush, kClose, kSteps };
-  const unsigned count = static_cast<unsigned>(writes.size()) * kSteps;
-  if (count > kRingEntries) return false;
-  for (unsigned i = 0; i < writes.size(); ++i) {
+  const unsigned files = static_cast<unsigned>(writes.size());
+  if (ring == nullptr || files == 0 || files > kFolderSlot || files * 3 > kRingEntries) return false;
+  // First every file, side by side: open into a slot, write, and start its
+  // write-back, so the disk has them all on their way before the first flush
+  // waits. Nothing comes after a failed open or write.
+  enum : unsigned { kOpen, kWrite, kStart, kSteps };
+  for (unsigned i = 0; i < files; ++i) {
     const BatchWrite& w = writes[i];
     const unsigned tag = i * kSteps;
     io_uring_sqe* sqe = Next(ring);
@@ -165,22 +163,41 @@ bool WriteFlushedTogether(const std::vector<BatchWrite>& writes) {
     Mark(sqe, tag + kOpen, IOSQE_IO_LINK);
     sqe = Next(ring);
     io_uring_prep_write(sqe, static_cast<int>(i), w.data.data(), static_cast<unsigned>(w.data.size()), 0);
-    Mark(sqe, tag + kWrite, IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK);
+    Mark(sqe, tag + kWrite, IOSQE_FIXED_FILE | IOSQE_IO_LINK);
     sqe = Next(ring);
-    io_uring_prep_fsync(sqe, static_cast<int>(i), IORING_FSYNC_DATASYNC);
-    Mark(sqe, tag + kFlush, IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK);
+    io_uring_prep_sync_file_range(sqe, static_cast<int>(i), 0, 0, SYNC_FILE_RANGE_WRITE);
+    Mark(sqe, tag + kStart, IOSQE_FIXED_FILE | (i + 1 < files ? IOSQE_IO_LINK : 0));
+  }
+  std::vector<int> results(files * kSteps, -ECANCELED);
+  if (!SubmitAndWait(ring, files * kSteps)) return false;
+  TakeResults(ring, files * kSteps, &results);
+  bool written = true;
+  for (unsigned i = 0; i < files; ++i) {
+    const int* r = &results[i * kSteps];
+    if (r[kOpen] < 0 || r[kWrite] != static_cast<int>(writes[i].data.size())) written = false;
+  }
+  // Then file after file: its flush (the first waits for the disk, the rest
+  // mostly find their data there already) and its slot closed. Each step
+  // comes whatever the one before did; a batch that failed only closes.
+  std::vector<int> flushed(files * 2, -ECANCELED);
+  for (unsigned i = 0; i < files; ++i) {
+    io_uring_sqe* sqe = Next(ring);
+    if (written) {
+      io_uring_prep_fsync(sqe, static_cast<int>(i), IORING_FSYNC_DATASYNC);
+      Mark(sqe, i * 2, IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK);
+    } else {
+      io_uring_prep_nop(sqe);
+      Mark(sqe, i * 2, IOSQE_IO_HARDLINK);
+    }
     sqe = Next(ring);
     io_uring_prep_close_direct(sqe, i);
-    Mark(sqe, tag + kClose, 0);
+    Mark(sqe, i * 2 + 1, i + 1 < files ? IOSQE_IO_HARDLINK : 0);
   }
-  std::vector<int> results(count, -ECANCELED);
-  if (!SubmitAndWait(ring, count)) return false;
-  TakeResults(ring, count, &results);
-  for (unsigned i = 0; i < writes.size(); ++i) {
-    const int* r = &results[i * kSteps];
-    if (r[kOpen] < 0 || r[kWrite] != static_cast<int>(writes[i].data.size()) || r[kFlush] != 0 || r[kClose] != 0) {
-      return false;
-    }
+  if (!SubmitAndWait(ring, files * 2)) return false;
+  TakeResults(ring, files * 2, &flushed);
+  if (!written) return false;
+  for (unsigned i = 0; i < files; ++i) {
+    if (flushed[i * 2] != 0) return false;
   }
   return true;
 }
