@@ -174,21 +174,21 @@ void CountCredits(Turn& turn) {
 
 void PlayTurn(Turn& turn) {
   {
-    // The hand-off, the game and the caller's record are read in one hold
-    // of the folder; nothing is shown while it is held.
+    // The hand-off, the game, the caller's record and the ship table are
+    // read in one hold of the folder; nothing is shown while it is held.
     game::DirectoryLock hold;
     Check(hold.Acquire(turn.dir), kPlaceHandOff);
     game::ReadAhead(turn.dir, {game::HandOffFileName(door_session.nodeNumber)});
     TakeHandOff(turn);
     game::ReadAhead(turn.dir, {game::HeaderFileName(turn.gameNo), game::PlanetFileName(turn.gameNo),
                                game::FleetFileName(turn.gameNo), game::KnowledgeFileName(turn.gameNo),
-                               game::kCallerFile});
+                               game::kCallerFile, game::kShipTableFile});
     LoadTurn(turn);
     Check(game::ReadCaller(turn.dir, turn.userRecordNo, &turn.caller), kPlaceCaller);
+    Check(game::ReadShipTable(turn.dir, &turn.ships), kPlaceShipTable);
   }
   door::SetNodePlace("turn", turn.gameNo);
   PrintAt("Calculating Data...Please Wait....", 23, 1);
-  Check(game::ReadShipTable(turn.dir, &turn.ships), kPlaceShipTable);
   StartTurn(turn);
   const int turns = turn.header().turnsPlayed[turn.playerNo];
   if (turns <= 1) GiveHomePlanet(turn);
