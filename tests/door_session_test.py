@@ -16,6 +16,11 @@ DRIVER = program("door_driver")
 TRAP_LINE = re.compile(r"^Hatchway: ERROR # [ -]\d+  in Line[ -]\d+  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d$")
 
 
+def minute_of_day():
+    now = time.localtime()
+    return now.tm_hour * 60 + now.tm_min
+
+
 class SessionTest(unittest.TestCase):
     def folder(self, **kwargs):
         folder = DoorFolder(**kwargs)
@@ -238,6 +243,31 @@ class HandOverTest(SessionTest):
         c.type("quit\r")
         self.assertEqual(0, c.wait_exit())
         self.assertEqual(b"keep me\n", folder.read("other.txt"))
+
+
+    def test_a_signal_descriptor_handed_on_that_is_not_there_is_made_anew(self):
+        """Started in its own place with a hand-off text that names no signal
+        descriptor (an older program's), a closed one or a standard stream:
+        a hang-up signalled at a prompt still ends the session as a carrier
+        drop, and so it does after the next hand-off."""
+        older = ("start=%d;adjust=0;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=30;next=32;"
+                 "socket=-1;noterm=0;greeted=0;who=-1;watch=-1;sockino=0" % minute_of_day())
+        for carried in (older, older + ";signals=900", older + ";signals=0"):
+            for replaced in (False, True):
+                with self.subTest(carried=carried[-10:], replaced=replaced):
+                    folder = self.folder()
+                    script = 'NOVADRIFT_SESSION="pid=$$;$CARRIED" exec "$0" "$@"'
+                    c = Caller(["/bin/sh", "-c", script, DRIVER, folder.config, "--detect"], cwd=folder.path,
+                               env={"CARRIED": carried})
+                    self.addCleanup(c.stop)
+                    c.wait_text("Say:")
+                    if replaced:
+                        self.replace(c)
+                    c.type("spend 5\r")
+                    c.wait_text("Spent 5")
+                    c.proc.send_signal(signal.SIGHUP)
+                    self.assertEqual(0, c.wait_exit())   # ended by the door, not by the signal
+                    self.assertIn(read_lines(folder.drop_path)[18], ("55", "54"))
 
 
 class FailureTest(SessionTest):
