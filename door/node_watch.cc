@@ -146,11 +146,16 @@ void OpenNodeFiles(int status_fd, int watch_fd, ino_t watch_inode) {
   int node = door_session.nodeNumber;
   if (node < 1) return;
   // A descriptor handed on that is not what it claims is left alone: it is
-  // not known to be ours. A socket bound to the node's name is ours, and
-  // goes with a status that could not be taken over.
+  // not known to be ours. The socket handed on with the status taken over
+  // and the inode of its file is the one this process bound and kept open
+  // across exec: taken as it is. Any other is looked at: one bound to the
+  // node's name is ours, and goes with a status that could not be taken
+  // over.
   bool status_taken = AdoptStatus(status_fd, node);
   bool socket_taken = false;
-  if (BoundTo(watch_fd, NodeSocketName(node))) {
+  if (watch_fd >= 0 && status_taken && watch_inode != 0) {
+    socket_taken = AdoptSocket(watch_fd, NodeSocketName(node), watch_inode);
+  } else if (BoundTo(watch_fd, NodeSocketName(node))) {
     if (status_taken) {
       socket_taken = AdoptSocket(watch_fd, NodeSocketName(node), watch_inode);
     } else {
