@@ -1,5 +1,6 @@
 #include "door/drop/node_files.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -42,14 +43,13 @@ bool DecodeLines(std::string_view text, NodeStatus* status, size_t* end) {
   int seen = 0;
   size_t at = 0;
   while (at < text.size()) {
-    size_t stop = text.find('\n', at);
-    size_t next = stop == std::string_view::npos ? text.size() : stop + 1;
-    std::string_view line = text.substr(at, (stop == std::string_view::npos ? text.size() : stop) - at);
-    at = next;
+    const size_t stop = std::min(text.find('\n', at), text.size());
+    std::string_view line = text.substr(at, stop - at);
+    at = stop + 1;
     if (line == "end") {
       if (seen < 6) return false;
       *status = s;
-      *end = at;
+      *end = std::min(at, text.size());
       return true;
     }
     size_t eq = line.find('=');
