@@ -65,6 +65,7 @@ std::string EncodeCarryOver(const DoorSession& s, long pid, const HandOff& handO
   Append(out, "who", handOff.nodeStatusFd);
   Append(out, "watch", handOff.watchSocketFd);
   Append(out, "sockino", handOff.watchSocketInode);
+  Append(out, "signals", handOff.signalFd);
   if (handOff.zone.until > handOff.zone.from) {
     Append(out, "zone", handOff.zone.offsetSeconds);
     Append(out, "zonefrom", static_cast<long>(handOff.zone.from));
@@ -101,6 +102,7 @@ HandOff CarriedHandOff(const std::string& text, long pid) {
   handOff.serialFd = Descriptor(*values, "serial");
   handOff.nodeStatusFd = Descriptor(*values, "who");
   handOff.watchSocketFd = Descriptor(*values, "watch");
+  handOff.signalFd = Descriptor(*values, "signals");
   auto inode = values->find("sockino");
   handOff.watchSocketInode = inode != values->end() && inode->second > 0 ? inode->second : 0;
   auto offset = values->find("zone");

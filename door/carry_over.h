@@ -28,6 +28,7 @@ struct HandOff {
   int nodeStatusFd = -1;          // node<N>.who, open and locked (see node_watch.h)
   int watchSocketFd = -1;         // node<N>.sock, listening
   long watchSocketInode = 0;      // the inode of the file it is bound to
+  int signalFd = -1;              // the signal descriptor (see signals.h); the mask goes along
   ZoneSpan zone;                  // the local time zone, as the clock knew it
 };
 

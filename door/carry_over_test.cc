@@ -63,6 +63,7 @@ TEST(CarryOverTest, TheNextProgramGetsTheLineFactsAndTheNodeDescriptors) {
                   .nodeStatusFd = 6,
                   .watchSocketFd = 7,
                   .watchSocketInode = 123456789012,
+                  .signalFd = 8,
                   .zone = {-18000, 1765000000, 1765021600}};
   std::string text = EncodeCarryOver(s, 4242, handOff);
   HandOff got = CarriedHandOff(text, 4242);
@@ -74,6 +75,7 @@ TEST(CarryOverTest, TheNextProgramGetsTheLineFactsAndTheNodeDescriptors) {
   EXPECT_EQ(6, got.nodeStatusFd);
   EXPECT_EQ(7, got.watchSocketFd);
   EXPECT_EQ(123456789012, got.watchSocketInode);
+  EXPECT_EQ(8, got.signalFd);
   EXPECT_EQ(-18000, got.zone.offsetSeconds);
   EXPECT_EQ(1765000000, got.zone.from);
   EXPECT_EQ(1765021600, got.zone.until);
@@ -83,13 +85,14 @@ TEST(CarryOverTest, TheNextProgramGetsTheLineFactsAndTheNodeDescriptors) {
 
 TEST(CarryOverTest, NothingIsHandedOnByAnotherProcessADamagedTextOrAnOlderOne) {
   DoorSession s;
-  HandOff handOff{.callerSocket = 4, .noSysopTerminal = true, .greeted = true, .nodeStatusFd = 6, .watchSocketFd = 7};
+  HandOff handOff{
+      .callerSocket = 4, .noSysopTerminal = true, .greeted = true, .nodeStatusFd = 6, .watchSocketFd = 7, .signalFd = 8};
   std::string good = EncodeCarryOver(s, 7, handOff);
   const std::pair<std::string, long> cases[] = {
       {good, 8},
       {good + ";extra", 7},
-      {"pid=7;socket=-5;noterm=2;greeted=0;who=99999999;watch=x;sockino=1", 7},
-      {"pid=7;socket=-5;noterm=2;greeted=0;who=99999999;watch=-1;sockino=-1", 7},
+      {"pid=7;socket=-5;noterm=2;greeted=0;who=99999999;watch=x;sockino=1;signals=3", 7},
+      {"pid=7;socket=-5;noterm=2;greeted=0;who=99999999;watch=-1;sockino=-1;signals=-3", 7},
       {"pid=7;start=1;adjust=1;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=1;next=32", 7},
   };
   // Another process's text, or a damaged one, is not taken as handed on.
@@ -104,6 +107,7 @@ TEST(CarryOverTest, NothingIsHandedOnByAnotherProcessADamagedTextOrAnOlderOne) {
     EXPECT_EQ(-1, got.serialFd) << text;
     EXPECT_EQ(-1, got.watchSocketFd) << text;
     EXPECT_EQ(0, got.watchSocketInode) << text;
+    EXPECT_EQ(-1, got.signalFd) << text;
     EXPECT_FALSE(got.zone.Holds(1765000000)) << text;
   }
 }

@@ -1,6 +1,8 @@
 #include "door/input.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <optional>
@@ -310,10 +312,21 @@ TEST_F(InputTest, CarrierLossBeforeTheSessionOpensReturns) {
 TEST_F(InputTest, AHangUpEndsALocalSessionToo) {
   door_session.localMode = 1;
   door_session.line = nullptr;
-  InstallSignalHandlers();
-  std::raise(SIGHUP);
-  EXPECT_THROW(Ask(0, 0), FakeExit);
-  ClearHangup();
+  // The signals are the whole process's: a child of its own takes them.
+  pid_t child = fork();
+  if (child == 0) {
+    InstallSignalHandlers();
+    std::raise(SIGHUP);
+    try {
+      Ask(0, 0);
+    } catch (const FakeExit&) {
+      _exit(0);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session went on, or the hang-up killed it";
 }
 
 TEST_F(InputTest, SysopKeysGoToTheHandler) {

@@ -30,7 +30,7 @@ Platform& InstallPlatform() {
     if (std::optional<std::string> carried = made->host.GetEnv(kCarryOverVariable)) {
       handed = CarriedHandOff(*carried, ProcessId());
     }
-    InstallSignalHandlers(handed.handedOn);
+    InstallSignalHandlers(handed.handedOn, handed.signalFd);
     made->clock.TakeZone(handed.zone);
     return made;
   }();
@@ -85,6 +85,7 @@ void HandOnPlatform(HandOff* handOff) {
   Platform& platform = InstallPlatform();
   handOff->zone = platform.clock.ZoneToHandOn();
   handOff->callerSocket = platform.lineSocket;
+  handOff->signalFd = SignalWaitFd();
   if (platform.line == nullptr) return;
   handOff->noSysopTerminal = platform.noSysopTerminal ||
                              platform.noSysopTerminalWith == SortedDescriptors(platform.line->Descriptors());

@@ -62,7 +62,8 @@ void TakeHandedLine(const HandOff& handOff);
 
 // Fills in the platform's part of `handOff` for the program that replaces
 // this one: the socket checked, the sysop's terminal looked for in vain, the
-// telnet client greeted, the modem's device, the local time zone.
+// telnet client greeted, the modem's device, the local time zone, the
+// signal descriptor.
 void HandOnPlatform(HandOff* handOff);
 
 // The descriptors of the caller's line; empty when there is none.

@@ -19,6 +19,9 @@
 namespace door {
 namespace {
 
+// The status file's size when it is not known: the next write cuts it.
+constexpr off_t kSizeUnknown = -1;
+
 // Both descriptors stay open on exec from the start, for the program that
 // replaces this one to take over. Only the replacement and the sysop's shell
 // are ever started, and the shell closes every descriptor above 2.
@@ -29,6 +32,7 @@ struct NodeFiles {
   ino_t socketInode = 0;  // the socket file this process bound
   NodeStatus status;
   std::string written;  // the text last written to the status
+  off_t fileSize = kSizeUnknown;  // what the status file holds
 };
 
 NodeFiles node_files;
@@ -43,14 +47,24 @@ void WriteStatus() {
   f.status.writtenAt = s.clock->EpochSeconds();
   std::string text = EncodeNodeStatus(f.status);
   if (text == f.written) return;
-  // Rewritten in place: the flock is on this file. A reader between the two
-  // steps finds no "end" and skips the node for that moment.
-  if (ftruncate(f.statusFd, 0) != 0) return;
-  if (pwrite(f.statusFd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
-    f.written = std::move(text);
-  } else {
+  // Rewritten in place (the flock is on this file); what is left of a
+  // longer text before is cut after. A reader meanwhile finds the new text,
+  // whose "end" ends it, or a torn one, whose sum fails (see node_files.h).
+  const auto size = static_cast<off_t>(text.size());
+  if (pwrite(f.statusFd, text.data(), text.size(), 0) != size) {
     f.written.clear();  // a status not written is a node `who` skips
+    f.fileSize = kSizeUnknown;
+    return;
   }
+  if (f.fileSize == kSizeUnknown || f.fileSize > size) {
+    if (ftruncate(f.statusFd, size) != 0) {
+      f.written.clear();
+      f.fileSize = kSizeUnknown;
+      return;
+    }
+  }
+  f.fileSize = size;
+  f.written = std::move(text);
 }
 
 // The inode of the socket file at `path`, 0 when there is none.
@@ -59,10 +73,15 @@ ino_t SocketInode(const std::string& path) {
   return lstat(path.c_str(), &named) == 0 && S_ISSOCK(named.st_mode) ? named.st_ino : 0;
 }
 
-bool SameFile(int fd, const std::string& path) {
+// True when `fd` is open on the file at `path`; its size in `*size`.
+bool SameFile(int fd, const std::string& path, off_t* size = nullptr) {
   struct stat open_file, named;
-  return fstat(fd, &open_file) == 0 && stat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
-         open_file.st_ino == named.st_ino;
+  if (fstat(fd, &open_file) != 0 || stat(path.c_str(), &named) != 0 || open_file.st_dev != named.st_dev ||
+      open_file.st_ino != named.st_ino) {
+    return false;
+  }
+  if (size != nullptr) *size = open_file.st_size;
+  return true;
 }
 
 void OpenStatus(int node) {
@@ -74,15 +93,18 @@ void OpenStatus(int node) {
     return;
   }
   node_files.statusFd = fd;
+  node_files.fileSize = kSizeUnknown;  // a killed door's text may be longer
   WriteStatus();
 }
 
 // Takes over the status `fd` handed on: the node's status file (its flock
 // went along with it).
 bool AdoptStatus(int fd, int node) {
-  if (fd < 0 || !SameFile(fd, NodeStatusFileName(node))) return false;
   NodeFiles& f = node_files;
+  off_t size = 0;
+  if (fd < 0 || !SameFile(fd, NodeStatusFileName(node), &size)) return false;
   f.statusFd = fd;
+  f.fileSize = size;
   // As it stands in the file: this session's; the program writes where the
   // caller is next.
   f.status.node = door_session.nodeNumber;
@@ -146,11 +168,16 @@ void OpenNodeFiles(int status_fd, int watch_fd, ino_t watch_inode) {
   int node = door_session.nodeNumber;
   if (node < 1) return;
   // A descriptor handed on that is not what it claims is left alone: it is
-  // not known to be ours. A socket bound to the node's name is ours, and
-  // goes with a status that could not be taken over.
+  // not known to be ours. The socket handed on with the status taken over
+  // and the inode of its file is the one this process bound and kept open
+  // across exec: taken as it is. Any other is looked at: one bound to the
+  // node's name is ours, and goes with a status that could not be taken
+  // over.
   bool status_taken = AdoptStatus(status_fd, node);
   bool socket_taken = false;
-  if (BoundTo(watch_fd, NodeSocketName(node))) {
+  if (watch_fd >= 0 && status_taken && watch_inode != 0) {
+    socket_taken = AdoptSocket(watch_fd, NodeSocketName(node), watch_inode);
+  } else if (BoundTo(watch_fd, NodeSocketName(node))) {
     if (status_taken) {
       socket_taken = AdoptSocket(watch_fd, NodeSocketName(node), watch_inode);
     } else {
@@ -217,6 +244,7 @@ void CloseNodeFiles() {
     close(f.statusFd);
     f.statusFd = -1;
     f.written.clear();
+    f.fileSize = kSizeUnknown;
   }
 }
 

@@ -28,6 +28,8 @@ namespace door {
 // are taken over instead when they are what they claim to be: the node's
 // status file, and a socket bound to the node's socket name (`watch_inode`
 // is the inode of its file as the program before knew it; 0: looked up).
+// A socket handed on with the status taken over and its inode is the
+// one this process bound: it is not asked what it is bound to.
 // The status is then rewritten only once the program says where the caller
 // is. A status text the same as the one last written is not written again.
 void OpenNodeFiles(int status_fd = -1, int watch_fd = -1, ino_t watch_inode = 0);

@@ -14,6 +14,7 @@
 #include "door/input.h"
 #include "door/lifecycle.h"
 #include "door/platform/line.h"
+#include "door/platform/signals.h"
 #include "door/session.h"
 #include "door/status_line.h"
 #include "door/wait.h"
@@ -113,10 +114,12 @@ void PageLines(const std::vector<std::string>& lines) {
 
 bool IsCallerStopKey(int byte) { return byte == 'Q' || byte == 'q' || byte == 'X' || byte == 'x' || byte == ' '; }
 
-// A caller who is gone is let go here, between two steps of a showing.
+// A caller who is gone is let go here, between two steps of a showing
+// (which does not wait, so the signals are looked at here).
 void TakeCarrierLoss() {
   DoorSession& s = door_session;
   if (s.localMode == 1) return;
+  TakeSignals();
   if (CallerGone()) DoorCarrierLost();
 }
 

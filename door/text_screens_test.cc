@@ -1,7 +1,10 @@
 #include "door/text_screens.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "door/drop/install_file.h"
 #include "door/input.h"
 #include "door/markup.h"
+#include "door/platform/signals.h"
 #include "door/status_line.h"
 #include "door/testing/fake_host.h"
 #include "door/testing/session_fixture.h"
@@ -211,6 +215,25 @@ TEST_F(TextScreenTest, ACallerWhoIsGoneIsLetGoBetweenBlocks) {
   EXPECT_THROW(DoorShowAnsiFile(path, 0, 1), FakeExit);
   EXPECT_TRUE(caller.closed());
   EXPECT_EQ("", caller.sent());
+}
+
+TEST_F(TextScreenTest, AHangUpSignalledLetsTheCallerGoBetweenBlocks) {
+  const std::string path = Write("long.ans", Letters(600));
+  // The signals are the whole process's: a child of its own takes them.
+  pid_t child = fork();
+  if (child == 0) {
+    InstallSignalHandlers();
+    std::raise(SIGHUP);
+    try {
+      DoorShowAnsiFile(path, 0, 1);
+    } catch (const FakeExit&) {
+      _exit(caller.sent().empty() ? 0 : 2);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the picture went out, or the hang-up killed it";
 }
 
 TEST_F(TextScreenTest, WithTheMirrorOffOnlyTheCallerSeesTheScreens) {

@@ -21,12 +21,13 @@ void TellLineItWaited() {
   if (door_session.line != nullptr) door_session.line->Waited();
 }
 
-// Sleeps in poll() on `fds` (at most three) and the signal pipe for
-// `max_ms`; on the session clock when there is nothing to poll. The
-// revents of `fds` are filled in.
+// Sleeps in poll() on `fds` (at most three) and the signal descriptor for
+// `max_ms`; on the session clock when there is nothing else to poll (the
+// signals are looked at after). The revents of `fds` are filled in.
 void PollOrSleep(struct pollfd* fds, int count, int max_ms) {
   if (count == 0) {
     door_session.clock->Sleep(max_ms);
+    TakeSignals();
     TellLineItWaited();
     return;
   }
@@ -36,7 +37,8 @@ void PollOrSleep(struct pollfd* fds, int count, int max_ms) {
   if (SignalWaitFd() >= 0) all[n++] = {SignalWaitFd(), POLLIN, 0};
   const bool woke = poll(all, static_cast<nfds_t>(n), max_ms) > 0;
   for (int i = 0; i < count; ++i) fds[i].revents = woke ? all[i].revents : 0;
-  if (woke && n > count && (all[count].revents & POLLIN)) DrainSignalPipe();
+  // POLLNVAL too: a descriptor closed by mistake is made again.
+  if (woke && n > count && all[count].revents != 0) TakeSignals();
   TellLineItWaited();
 }
 

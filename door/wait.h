@@ -1,5 +1,5 @@
 // Waiting without burning the processor: the session sleeps in poll() on
-// the caller's line, the sysop's keyboard and the signal pipe until one of
+// the caller's line, the sysop's keyboard and the signals until one of
 // them has something or the time is up.
 #ifndef NOVADRIFT_DOOR_WAIT_H_
 #define NOVADRIFT_DOOR_WAIT_H_

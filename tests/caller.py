@@ -28,6 +28,12 @@ def program(name):
     return os.path.join(BUILD, name)
 
 
+def ignoring_hangup(argv):
+    """`argv` started with SIGHUP ignored, as some BBSes start their doors
+    (an ignored signal stays ignored across exec)."""
+    return ["/bin/sh", "-c", 'trap "" HUP; exec "$0" "$@"'] + list(argv)
+
+
 class _AnsweringScreen(pyte.Screen):
     """A screen that answers the cursor-position question, as terminals do."""
 

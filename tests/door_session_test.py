@@ -5,6 +5,7 @@ hand-over to the next program."""
 import os
 import re
 import signal
+import socket
 import termios
 import time
 import unittest
@@ -14,6 +15,11 @@ from door_folder import DoorFolder, callinfo_lines, door32_lines, door_sys_lines
 
 DRIVER = program("door_driver")
 TRAP_LINE = re.compile(r"^Hatchway: ERROR # [ -]\d+  in Line[ -]\d+  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d$")
+
+
+def minute_of_day():
+    now = time.localtime()
+    return now.tm_hour * 60 + now.tm_min
 
 
 class SessionTest(unittest.TestCase):
@@ -220,24 +226,59 @@ class HandOverTest(SessionTest):
 
 
     def test_descriptors_handed_on_that_are_not_the_nodes_files_are_left_alone(self):
-        folder = self.folder()
-        with open(folder.file("other.txt"), "w") as f:
-            f.write("keep me\n")
         # Started in its own place, as after a hand-off, but descriptor 8
-        # (claimed to be the node's status and socket) is some other file.
-        carried = ("start=%d;adjust=0;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=30;next=32;"
-                   "socket=-1;noterm=0;greeted=0;who=8;watch=8;sockino=0" % (time.localtime().tm_hour * 60))
-        script = 'exec 8<>other.txt; NOVADRIFT_SESSION="pid=$$;$CARRIED" exec "$0" "$@"'
-        c = Caller(["/bin/bash", "-c", script, DRIVER, folder.config, "--detect"], cwd=folder.path,
-                   env={"CARRIED": carried})
-        self.addCleanup(c.stop)
-        c.wait_text("Say:")
-        self.assertEqual(b"keep me\n", folder.read("other.txt"))
-        self.assertIn(b"caller=", folder.read("node1.who"))   # made anew
-        self.assertTrue(folder.exists("node1.sock"))
-        c.type("quit\r")
-        self.assertEqual(0, c.wait_exit())
-        self.assertEqual(b"keep me\n", folder.read("other.txt"))
+        # (claimed to be the node's socket, and in the first case its status
+        # too) is some other file; in the second the status on 7 is the
+        # node's, but the socket comes without the inode of its file, as
+        # this process's own hand-off never leaves it. A killed door's socket
+        # file is in the way.
+        cases = [("", "who=8;watch=8;sockino=0", b"caller="),   # the status made anew
+                 ("exec 7<>node1.who; ", "who=7;watch=8;sockino=0", b"")]   # taken over as it stands
+        for opened, handed, status in cases:
+            with self.subTest(handed=handed):
+                folder = self.folder()
+                with open(folder.file("other.txt"), "w") as f:
+                    f.write("keep me\n")
+                with socket.socket(socket.AF_UNIX) as stale:
+                    stale.bind(folder.file("node1.sock"))
+                carried = ("start=%d;adjust=0;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=30;next=32;"
+                           "socket=-1;noterm=0;greeted=0;%s" % (minute_of_day(), handed))
+                script = opened + 'exec 8<>other.txt; NOVADRIFT_SESSION="pid=$$;$CARRIED" exec "$0" "$@"'
+                c = Caller(["/bin/bash", "-c", script, DRIVER, folder.config, "--detect"], cwd=folder.path,
+                           env={"CARRIED": carried})
+                self.addCleanup(c.stop)
+                c.wait_text("Say:")
+                self.assertEqual(b"keep me\n", folder.read("other.txt"))
+                self.assertIn(status, folder.read("node1.who"))
+                with socket.socket(socket.AF_UNIX) as watcher:
+                    watcher.connect(folder.file("node1.sock"))   # made anew: listening
+                c.type("quit\r")
+                self.assertEqual(0, c.wait_exit())
+                self.assertEqual(b"keep me\n", folder.read("other.txt"))
+
+    def test_a_signal_descriptor_handed_on_that_is_not_there_is_made_anew(self):
+        """Started in its own place with a hand-off text that names no signal
+        descriptor (an older program's), a closed one or a standard stream:
+        a hang-up signalled at a prompt still ends the session as a carrier
+        drop, and so it does after the next hand-off."""
+        older = ("start=%d;adjust=0;print=0;page=0;alarm=0;display=-1;ansi=-1;colour=-1;level=30;next=32;"
+                 "socket=-1;noterm=0;greeted=0;who=-1;watch=-1;sockino=0" % minute_of_day())
+        for carried in (older, older + ";signals=900", older + ";signals=0"):
+            for replaced in (False, True):
+                with self.subTest(carried=carried[-10:], replaced=replaced):
+                    folder = self.folder()
+                    script = 'NOVADRIFT_SESSION="pid=$$;$CARRIED" exec "$0" "$@"'
+                    c = Caller(["/bin/sh", "-c", script, DRIVER, folder.config, "--detect"], cwd=folder.path,
+                               env={"CARRIED": carried})
+                    self.addCleanup(c.stop)
+                    c.wait_text("Say:")
+                    if replaced:
+                        self.replace(c)
+                    c.type("spend 5\r")
+                    c.wait_text("Spent 5")
+                    c.proc.send_signal(signal.SIGHUP)
+                    self.assertEqual(0, c.wait_exit())   # ended by the door, not by the signal
+                    self.assertIn(read_lines(folder.drop_path)[18], ("55", "54"))
 
 
 class FailureTest(SessionTest):

@@ -3,11 +3,12 @@
 import fcntl
 import os
 import shutil
+import signal
 import stat
 import time
 import unittest
 
-from caller import Caller, LocalSession, program
+from caller import Caller, LocalSession, ignoring_hangup, program
 from door_folder import DoorFolder, callinfo_lines, door_sys_lines, read_lines
 import galaxy_fixture as gf
 
@@ -34,15 +35,19 @@ class LobbyTest(unittest.TestCase):
         folder.nd1 = os.path.join(bin_dir, "nd1")
         return folder
 
-    def call(self, folder, answer_dsr=True, sysop=False):
-        c = Caller([folder.nd1, folder.config], cwd=folder.path, answer_dsr=answer_dsr, sysop=sysop)
+    def call(self, folder, answer_dsr=True, sysop=False, hangup_ignored=False):
+        """nd1 over a socket; with `hangup_ignored` the BBS starts it with
+        SIGHUP ignored."""
+        argv = [folder.nd1, folder.config]
+        c = Caller(ignoring_hangup(argv) if hangup_ignored else argv, cwd=folder.path, answer_dsr=answer_dsr,
+                   sysop=sysop)
         self.addCleanup(c.stop)
         return c
 
-    def arrive(self, folder, empire=None, enter="\r"):
+    def arrive(self, folder, empire=None, enter="\r", **kwargs):
         """A caller arrives: no hints; a new caller names an empire (and ends
         the name with `enter`), or is left at the question (`empire` "")."""
-        c = self.call(folder)
+        c = self.call(folder, **kwargs)
         c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
         c.type("n")
         if empire == "":  # left at the question
@@ -814,6 +819,22 @@ class DamagedFilesTest(LobbyTest):
         c.wait_text(self.TRAPPED)
         c.wait_exit(timeout=8)
         self.assertIn(b"HATCH.ERR could not be written: Hatchway: ERROR #  63 ", c.proc.stderr.read())
+
+
+class HangUpTest(LobbyTest):
+    def test_a_hang_up_or_end_request_signalled_at_the_lobby_ends_the_call(self):
+        """As when the line drops: the door ends itself (not killed by the
+        signal), the node's status and socket are gone."""
+        cases = [(signal.SIGHUP, False), (signal.SIGTERM, False), (signal.SIGINT, False), (signal.SIGHUP, True)]
+        for number, hangup_ignored in cases:
+            with self.subTest(signal=number.name, hangup_ignored=hangup_ignored):
+                folder = self.folder()
+                c = self.arrive(folder, "Vega Dominion", hangup_ignored=hangup_ignored)
+                self.assertTrue(folder.exists("node1.who"))
+                c.proc.send_signal(number)
+                self.assertEqual(0, c.wait_exit(timeout=8))
+                self.assertFalse(folder.exists("node1.who"))
+                self.assertFalse(folder.exists("node1.sock"))
 
 
 class LocalTest(unittest.TestCase):

@@ -5,6 +5,9 @@ shell; and the caller's bytes for the same keys, which are only typing.
 A LOCAL session runs in a tmux pane (the sysop's terminal); a remote call
 runs with the caller on a socket and the sysop on a pseudo terminal."""
 
+import os
+import shutil
+import tempfile
 import time
 import unittest
 
@@ -44,8 +47,8 @@ NODE = ("brown", True, "red")   # bright yellow on red
 class LocalConsoleTest(unittest.TestCase):
     """The sysop alone at the door's terminal (LOCAL), in a tmux pane."""
 
-    def start(self, env=None):
-        pane = TmuxPane([DRIVER, "LOCAL"], env=env)
+    def start(self, env=None, before=()):
+        pane = TmuxPane(list(before) + [DRIVER, "LOCAL"], env=env)
         self.addCleanup(pane.stop)
         pane.wait_text("Say:")
         pane.wait_for(lambda: pane.row(25).startswith("G ("), what="the status bar")
@@ -145,6 +148,28 @@ class LocalConsoleTest(unittest.TestCase):
         p.type("after the shell")
         p.keys("Enter")
         p.wait_text("You said: [after the shell]")
+
+
+    def test_the_shell_starts_with_no_signal_blocked_or_ignored(self):
+        """The door keeps its hang-up and end signals blocked and ignores
+        SIGPIPE (and Ctrl-C while the shell runs); the program it starts
+        for the sysop gets them all as a freshly started program does."""
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        shell = os.path.join(folder, "signals")
+        with open(shell, "w") as f:
+            f.write('#!/usr/bin/awk -f\n'
+                    'BEGIN { while ((getline l < "/proc/self/status") > 0) if (l ~ /^Sig(Blk|Ign)/) print l;'
+                    ' getline answer < "-" }\n')
+        os.chmod(shell, 0o755)
+        # Set for the door only: tmux runs the pane's command with $SHELL.
+        p = self.start(before=["/usr/bin/env", "SHELL=" + shell])
+        p.keys("F5")
+        p.wait_text("SigIgn:")
+        masks = {row.split()[0]: row.split()[1] for row in (p.row(r) for r in range(1, 26)) if row.startswith("Sig")}
+        self.assertEqual({"SigBlk:": "0" * 16, "SigIgn:": "0" * 16}, masks)
+        p.keys("Enter")
+        p.wait_text("I'm back. Thanks for waiting!")
 
 
 class ShortTerminalTest(unittest.TestCase):

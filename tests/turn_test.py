@@ -2,10 +2,11 @@
 played over the line, the screen read by pyte, and the lobby again after."""
 
 import os
+import signal
 import time
 import unittest
 
-from caller import Caller, program
+from caller import Caller, ignoring_hangup, program
 from door_folder import DoorFolder, door_sys_lines
 import galaxy_fixture as gf
 
@@ -22,10 +23,12 @@ class TurnTest(unittest.TestCase):
         self.addCleanup(folder.cleanup)
         return folder
 
-    def call(self, folder, config=None, **kwargs):
+    def call(self, folder, config=None, hangup_ignored=False, **kwargs):
         """nd1 in the game folder; `config` names another node's
-        configuration file."""
-        c = Caller([ND1, config or folder.config], cwd=folder.path, **kwargs)
+        configuration file. With `hangup_ignored` the BBS starts it with
+        SIGHUP ignored."""
+        argv = [ND1, config or folder.config]
+        c = Caller(ignoring_hangup(argv) if hangup_ignored else argv, cwd=folder.path, **kwargs)
         self.addCleanup(c.stop)
         return c
 
@@ -317,6 +320,20 @@ class HangUpTest(TurnTest):
         node2 = DoorFolder(drop_lines=door_sys_lines(name="Bob Second", node=2))
         self.addCleanup(node2.cleanup)
         self.start_turn(folder, node2.config)
+
+    def test_a_hang_up_or_end_request_signalled_mid_turn_keeps_the_turn(self):
+        """The BBS signals the door the lobby started in and handed on to the
+        turn program: the turn ends as when the line drops."""
+        cases = [(signal.SIGHUP, False), (signal.SIGTERM, False), (signal.SIGHUP, True)]
+        for number, hangup_ignored in cases:
+            with self.subTest(signal=number.name, hangup_ignored=hangup_ignored):
+                folder = self.folder()
+                self.game_in_progress(folder, [home()])
+                c = self.start_turn(folder, hangup_ignored=hangup_ignored)
+                self.bank_seven_on_the_home_planet(c)
+                c.proc.send_signal(number)
+                self.assertEqual(0, c.proc.wait(timeout=10))   # ended by the door, not by the signal
+                self.assert_turn_kept(folder)
 
 
 class TimeUpTest(TurnTest):

@@ -53,7 +53,15 @@ class WhoTest(NodeTest):
         c.wait_text("Enter game # to play:")
         c.type("1\r")
         c.wait_text("Colonization Report", timeout=10)
+        # Rewritten shorter in the turn program, and longer back in the lobby:
+        # each time listed as it is, the file holding that status alone.
         self.assertRegex(who(folder)[1], r"^   1  Ann Caller +1  turn +(5[89]|60)$")
+        status = folder.read("node1.who")
+        self.assertTrue(status.endswith(b"\nend\n") and status.count(b"end\n") == 1, status)
+        c.type("\r")
+        self.end_turn(c)
+        c.wait_text("Selection:")
+        self.assertRegex(who(folder)[1], r"^   1  Ann Caller +-  lobby +(5[789]|60)$")
 
     def test_a_killed_node_is_not_listed(self):
         folder = self.folder()

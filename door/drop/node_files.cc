@@ -1,6 +1,8 @@
 #include "door/drop/node_files.h"
 
-#include <sstream>
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "door/platform/text.h"
 
@@ -19,30 +21,41 @@ int NodeOfStatusFileName(const std::string& name) {
   return static_cast<int>(node);
 }
 
-std::string EncodeNodeStatus(const NodeStatus& s) {
-  std::string caller = s.caller;
-  for (char& c : caller) {
-    if (c == '\n' || c == '\r') c = ' ';
+namespace {
+
+constexpr std::string_view kSumKey = "sum=";
+
+// FNV-1a, 32 bits: enough to tell a whole text from two texts torn together.
+uint32_t TextSum(std::string_view text) {
+  uint32_t sum = 2166136261u;
+  for (char c : text) {
+    sum ^= static_cast<uint8_t>(c);
+    sum *= 16777619u;
   }
-  return "node=" + std::to_string(s.node) + "\ncaller=" + caller + "\ngame=" + std::to_string(s.game) +
-         "\nplace=" + s.place + "\nleft=" + std::to_string(s.minutesLeft) + "\nat=" + std::to_string(s.writtenAt) +
-         "\nend\n";
+  return sum;
 }
 
-bool DecodeNodeStatus(const std::string& text, NodeStatus* status) {
+// The "key=value" lines of `text` up to its "end" line; false without one,
+// or for a line that is not key=value or a number that is none. `*end` is
+// where the text after the "end" line starts.
+bool DecodeLines(std::string_view text, NodeStatus* status, size_t* end) {
   NodeStatus s;
-  std::istringstream in(text);
-  std::string line;
   int seen = 0;
-  bool ended = false;
-  while (std::getline(in, line)) {
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t stop = std::min(text.find('\n', at), text.size());
+    std::string_view line = text.substr(at, stop - at);
+    at = stop + 1;
     if (line == "end") {
-      ended = true;
-      break;
+      if (seen < 6) return false;
+      *status = s;
+      *end = std::min(at, text.size());
+      return true;
     }
     size_t eq = line.find('=');
-    if (eq == std::string::npos) return false;
-    std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (eq == std::string_view::npos) return false;
+    std::string_view key = line.substr(0, eq);
+    std::string value(line.substr(eq + 1));
     long number = 0;
     if (key == "caller") {
       s.caller = value;
@@ -63,7 +76,40 @@ bool DecodeNodeStatus(const std::string& text, NodeStatus* status) {
     }
     ++seen;
   }
-  if (!ended || seen < 6) return false;
+  return false;
+}
+
+}  // namespace
+
+std::string EncodeNodeStatus(const NodeStatus& s) {
+  std::string caller = s.caller;
+  for (char& c : caller) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::string body = "node=" + std::to_string(s.node) + "\ncaller=" + caller + "\ngame=" + std::to_string(s.game) +
+                     "\nplace=" + s.place + "\nleft=" + std::to_string(s.minutesLeft) +
+                     "\nat=" + std::to_string(s.writtenAt) + "\nend\n";
+  return std::string(kSumKey) + std::to_string(TextSum(body)) + "\n" + body;
+}
+
+bool DecodeNodeStatus(const std::string& text, NodeStatus* status) {
+  std::string_view whole(text);
+  if (!whole.starts_with(kSumKey)) {
+    // An older door's text: it truncated before it rewrote, so a text with
+    // its end was never torn.
+    size_t end = 0;
+    return DecodeLines(whole, status, &end);
+  }
+  size_t stop = whole.find('\n');
+  long sum = 0;
+  if (stop == std::string_view::npos ||
+      !ParseWholeNumber(whole.substr(kSumKey.size(), stop - kSumKey.size()), &sum)) {
+    return false;
+  }
+  std::string_view body = whole.substr(stop + 1);
+  NodeStatus s;
+  size_t end = 0;
+  if (!DecodeLines(body, &s, &end) || TextSum(body.substr(0, end)) != sum) return false;
   *status = s;
   return true;
 }

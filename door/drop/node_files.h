@@ -8,8 +8,13 @@
 //   node<N>.sock  the Unix-domain socket the sysop's `watch` connects to:
 //                 mode 0600, and only the door's own user or root is let in.
 //
-// The status is one small text of "key=value" lines ending with "end"; a
-// text without its end (read while the door rewrote it) does not decode.
+// The status is one small text of "key=value" lines ending with "end",
+// the first "sum=" with the FNV-1a sum (32 bits, in decimal) of the lines
+// after it up to and including "end\n". The door rewrites it in place and
+// then cuts what is left of a longer text before: whatever follows "end" is
+// not the status, and a text read while the door wrote it (no end yet, or
+// the new text's start over the old one's rest) does not decode. A text
+// without the sum is an older door's, which emptied the file first.
 #ifndef NOVADRIFT_DOOR_DROP_NODE_FILES_H_
 #define NOVADRIFT_DOOR_DROP_NODE_FILES_H_
 

@@ -30,6 +30,41 @@ TEST(NodeFiles, ACutOrDamagedStatusDoesNotDecode) {
   EXPECT_TRUE(DecodeNodeStatus(whole, &s));
 }
 
+// The door writes a new status over the old one in place, then cuts the
+// rest of a longer old one. A reader meanwhile may meet the new text's
+// start over the old one's rest: the new status, the old one or none, never
+// a mixture of the two.
+TEST(NodeFiles, AStatusWrittenOverAnotherIsOneOrTheOtherOrNone) {
+  const NodeStatus lobby{.node = 1, .caller = "Ann Caller", .place = "lobby", .minutesLeft = 59, .writtenAt = 1700000000};
+  const NodeStatus turn{.node = 1, .caller = "Ann Caller", .game = 1, .place = "turn", .minutesLeft = 58,
+                        .writtenAt = 1700000060};
+  const NodeStatus renamed{.node = 1, .caller = "Bo", .place = "lobby", .minutesLeft = 9, .writtenAt = 1700000120};
+  const std::pair<NodeStatus, NodeStatus> rewrites[] = {{lobby, turn}, {turn, lobby}, {lobby, renamed}, {renamed, turn}};
+  for (const auto& [before, after] : rewrites) {
+    const std::string old_text = EncodeNodeStatus(before), new_text = EncodeNodeStatus(after);
+    for (size_t written = 0; written <= new_text.size(); ++written) {
+      std::string seen = new_text.substr(0, written);
+      if (old_text.size() > written) seen += old_text.substr(written);
+      NodeStatus s;
+      if (!DecodeNodeStatus(seen, &s)) continue;
+      const std::string back = EncodeNodeStatus(s);
+      EXPECT_TRUE(back == old_text || back == new_text) << seen;
+      // The whole new text, before the old one's rest is cut, is the new status.
+      if (written == new_text.size()) {
+        EXPECT_EQ(new_text, back) << seen;
+      }
+    }
+  }
+}
+
+TEST(NodeFiles, AnOlderDoorsStatusWithoutItsSumIsRead) {
+  NodeStatus s;
+  ASSERT_TRUE(DecodeNodeStatus("node=2\ncaller=Ann Caller\ngame=1\nplace=turn\nleft=41\nat=1700000000\nend\n", &s));
+  EXPECT_EQ(2, s.node);
+  EXPECT_EQ("turn", s.place);
+  EXPECT_FALSE(DecodeNodeStatus("sum=1\nnode=2\ncaller=Ann Caller\ngame=1\nplace=turn\nleft=41\nat=1700000000\nend\n", &s));
+}
+
 TEST(NodeFiles, MinutesLeftCountWholeMinutesSinceWritten) {
   NodeStatus s{.minutesLeft = 10, .writtenAt = 1000};
   struct Case {
