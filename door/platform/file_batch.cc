@@ -40,7 +40,13 @@ Ring ring_of_process;
 // 5.17), or one that forbids rings, is asked once.
 bool MakeRing(Ring& r) {
   io_uring_params params{};
-  if (io_uring_queue_init_params(kRingEntries, &r.ring, &params) != 0) return false;
+  // Only this thread submits, and completions are worked off when it waits
+  // for them (6.1 and later); an older kernel takes the ring without that.
+  params.flags = IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN;
+  if (io_uring_queue_init_params(kRingEntries, &r.ring, &params) != 0) {
+    params = io_uring_params{};
+    if (io_uring_queue_init_params(kRingEntries, &r.ring, &params) != 0) return false;
+  }
   if ((params.features & IORING_FEAT_LINKED_FILE) == 0 || io_uring_register_files_sparse(&r.ring, kSlots) != 0) {
     io_uring_queue_exit(&r.ring);
     return false;
@@ -110,19 +116,23 @@ void ReadTogether(std::vector<BatchRead>* reads) {
   if (ring == nullptr || reads->empty() || reads->size() > kReadSlots) return;
   static char buffers[kReadSlots][kReadBytes];
   static struct statx facts[kReadSlots];
-  // Per file: its facts, looked up by name beside the chain that opens it
-  // into a slot, reads it and closes the slot (the close comes whatever the
-  // read did, and only when the open worked).
+  // The files' facts, looked up by name one after the other (the looks go
+  // to the kernel's worker threads, and in one chain they need only one);
+  // beside them, per file, a chain that opens it into a slot, reads it and
+  // closes the slot (the close comes whatever the read did, and only when
+  // the open worked).
   enum : unsigned { kFacts, kOpen, kRead, kClose, kSteps };
-  const unsigned count = static_cast<unsigned>(reads->size()) * kSteps;
-  for (unsigned i = 0; i < reads->size(); ++i) {
-    const char* path = (*reads)[i].path.c_str();
+  const unsigned files = static_cast<unsigned>(reads->size());
+  const unsigned count = files * kSteps;
+  for (unsigned i = 0; i < files; ++i) {
+    io_uring_sqe* sqe = Next(ring);
+    io_uring_prep_statx(sqe, AT_FDCWD, (*reads)[i].path.c_str(), 0, STATX_TYPE | STATX_SIZE, &facts[i]);
+    Mark(sqe, i * kSteps + kFacts, i + 1 < files ? IOSQE_IO_HARDLINK : 0);
+  }
+  for (unsigned i = 0; i < files; ++i) {
     const unsigned tag = i * kSteps;
     io_uring_sqe* sqe = Next(ring);
-    io_uring_prep_statx(sqe, AT_FDCWD, path, 0, STATX_TYPE | STATX_SIZE, &facts[i]);
-    Mark(sqe, tag + kFacts, 0);
-    sqe = Next(ring);
-    io_uring_prep_openat_direct(sqe, AT_FDCWD, path, O_RDONLY | O_NONBLOCK, 0, i);
+    io_uring_prep_openat_direct(sqe, AT_FDCWD, (*reads)[i].path.c_str(), O_RDONLY | O_NONBLOCK, 0, i);
     Mark(sqe, tag + kOpen, IOSQE_IO_LINK);
     sqe = Next(ring);
     io_uring_prep_read(sqe, static_cast<int>(i), buffers[i], kReadBytes, 0);
@@ -134,7 +144,7 @@ void ReadTogether(std::vector<BatchRead>* reads) {
   std::vector<int> results(count, -ECANCELED);
   if (!SubmitAndWait(ring, count)) return;
   TakeResults(ring, count, &results);
-  for (unsigned i = 0; i < reads->size(); ++i) {
+  for (unsigned i = 0; i < files; ++i) {
     const int* r = &results[i * kSteps];
     // Whole when the file is a regular one, the read came back short of the
     // buffer (its end) and matches the size the facts gave.
