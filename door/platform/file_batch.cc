@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <liburing.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -30,6 +31,7 @@ BatchMode mode = BatchMode::kKernel;
 struct Ring {
   io_uring ring{};
   pid_t owner = 0;  // the process that made it; 0: none made (or unusable)
+  pthread_t thread{};  // and the thread: the only one that may use it
   bool refused = false;
 };
 
@@ -52,11 +54,14 @@ bool MakeRing(Ring& r) {
     return false;
   }
   r.owner = ProcessId();
+  r.thread = pthread_self();
   return true;
 }
 
-// The ring, made at the first batch; null when batches are not to be had.
-// A forked child makes its own: the one it was born with is its parent's.
+// The ring, made at the first batch; null when batches are not to be had,
+// or on a thread other than the one that made it (the door has one thread;
+// any other does its file work call by call). A forked child makes its
+// own: the one it was born with is its parent's.
 io_uring* UsableRing() {
   Ring& r = ring_of_process;
   if (mode != BatchMode::kKernel || r.refused) return nullptr;
@@ -68,7 +73,7 @@ io_uring* UsableRing() {
     r.refused = true;
     return nullptr;
   }
-  return &r.ring;
+  return pthread_equal(r.thread, pthread_self()) ? &r.ring : nullptr;
 }
 
 // Gives the kernel what is queued and waits for `count` completions. False
