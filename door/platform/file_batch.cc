@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <liburing.h>
 #include <pthread.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -120,25 +119,23 @@ void ReadTogether(std::vector<BatchRead>* reads) {
   io_uring* ring = UsableRing();
   if (ring == nullptr || reads->empty() || reads->size() > kReadSlots) return;
   static char buffers[kReadSlots][kReadBytes];
-  static struct statx facts[kReadSlots];
-  // The files' facts, looked up by name one after the other (the looks go
-  // to the kernel's worker threads, and in one chain they need only one);
-  // beside them, per file, a chain that opens it into a slot, reads it and
-  // closes the slot (the close comes whatever the read did, and only when
-  // the open worked).
-  enum : unsigned { kFacts, kOpen, kRead, kClose, kSteps };
+  // Per file, one chain: open into a slot, advise the kernel of a plain
+  // read (which a pipe refuses: its read could wait for ever), read, close
+  // the slot. The close comes whatever the read did (a read that ends short
+  // ends a plain chain); nothing comes after a failed open or advice.
+  // Asking the file's type instead would cost a trip through the kernel's
+  // worker threads.
+  enum : unsigned { kOpen, kAdvise, kRead, kClose, kSteps };
   const unsigned files = static_cast<unsigned>(reads->size());
   const unsigned count = files * kSteps;
-  for (unsigned i = 0; i < files; ++i) {
-    io_uring_sqe* sqe = Next(ring);
-    io_uring_prep_statx(sqe, AT_FDCWD, (*reads)[i].path.c_str(), 0, STATX_TYPE | STATX_SIZE, &facts[i]);
-    Mark(sqe, i * kSteps + kFacts, i + 1 < files ? IOSQE_IO_HARDLINK : 0);
-  }
   for (unsigned i = 0; i < files; ++i) {
     const unsigned tag = i * kSteps;
     io_uring_sqe* sqe = Next(ring);
     io_uring_prep_openat_direct(sqe, AT_FDCWD, (*reads)[i].path.c_str(), O_RDONLY | O_NONBLOCK, 0, i);
     Mark(sqe, tag + kOpen, IOSQE_IO_LINK);
+    sqe = Next(ring);
+    io_uring_prep_fadvise(sqe, static_cast<int>(i), 0, 0, POSIX_FADV_NORMAL);
+    Mark(sqe, tag + kAdvise, IOSQE_FIXED_FILE | IOSQE_IO_LINK);
     sqe = Next(ring);
     io_uring_prep_read(sqe, static_cast<int>(i), buffers[i], kReadBytes, 0);
     Mark(sqe, tag + kRead, IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK);
@@ -151,11 +148,9 @@ void ReadTogether(std::vector<BatchRead>* reads) {
   TakeResults(ring, count, &results);
   for (unsigned i = 0; i < files; ++i) {
     const int* r = &results[i * kSteps];
-    // Whole when the file is a regular one, the read came back short of the
-    // buffer (its end) and matches the size the facts gave.
+    // Whole when the read came back short of the buffer: the file's end.
     const int got = r[kRead];
-    if (r[kFacts] != 0 || r[kOpen] < 0 || got <= 0 || static_cast<size_t>(got) >= kReadBytes) continue;
-    if (!S_ISREG(facts[i].stx_mode) || facts[i].stx_size != static_cast<uint64_t>(got)) continue;
+    if (r[kOpen] < 0 || r[kAdvise] != 0 || got <= 0 || static_cast<size_t>(got) >= kReadBytes) continue;
     BatchRead& read = (*reads)[i];
     read.contents.assign(buffers[i], static_cast<size_t>(got));
     read.done = true;

@@ -1,6 +1,7 @@
 #include "door/platform/file_batch.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,15 +29,21 @@ TEST_F(FileBatchTest, ReadsWholeRegularFilesAndLeavesTheRestToTheCaller) {
   WriteBytes(dir / "empty", "");
   WriteBytes(dir / "huge", std::string(200 * 1024, 'h'));
   mkdir((dir / "folder").c_str(), 0755);
-  // A pipe nobody writes to: a read that waited for it would hang the door.
+  // A pipe nobody writes to, and one with a writer and something written:
+  // a read that waited for either would hang the door, and the second is
+  // not a file to take whole.
   ASSERT_EQ(0, mkfifo((dir / "pipe").c_str(), 0644));
+  ASSERT_EQ(0, mkfifo((dir / "fed").c_str(), 0644));
+  int writer = open((dir / "fed").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(5, write(writer, "hello", 5));
   struct Case {
     std::string name;
     bool done;
     size_t size;
   } cases[] = {
-      {"planets", true, 43200}, {"header", true, 12},   {"missing", false, 0}, {"empty", false, 0},
-      {"huge", false, 0},       {"folder", false, 0},   {"pipe", false, 0},    {"header", true, 12},
+      {"planets", true, 43200}, {"header", true, 12}, {"missing", false, 0}, {"empty", false, 0},
+      {"huge", false, 0},       {"folder", false, 0},   {"pipe", false, 0},    {"fed", false, 0},
   };
   std::vector<BatchRead> reads;
   for (const Case& c : cases) reads.push_back({dir / c.name, !c.done, "stale"});
@@ -49,6 +56,7 @@ TEST_F(FileBatchTest, ReadsWholeRegularFilesAndLeavesTheRestToTheCaller) {
       EXPECT_EQ(c.size, reads[i].contents.size()) << c.name;
     }
   }
+  close(writer);
   // The batch leaves no slot taken: the next one reads the same way.
   std::vector<BatchRead> again = {{dir / "header", false, ""}};
   ReadTogether(&again);
