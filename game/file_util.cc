@@ -287,27 +287,80 @@ std::string EncodeJournal(const std::vector<JournalStep>& steps) {
   return journal;
 }
 
-// Carries out the steps of the journal in place (the moment of commit has
-// passed), flushes the folder `dir_fd` and deletes the journal. Every step
-// may be done already: a rename whose new file is gone, a deletion of a
-// file that is gone.
-Status ApplyJournal(const std::string& dir, const std::vector<JournalStep>& steps, int dir_fd) {
+// The name the journal is written under before the moment of commit.
+std::string JournalTempName() { return std::string(kJournalFileName) + ".new"; }
+
+// ApplyJournal in one batch: the renames and deletions and the folder's
+// flush, then, only when all of that was done, the journal deleted. False
+// when no batch could be made (nothing was done).
+bool ApplyJournalInBatch(const std::string& dir, const std::vector<JournalStep>& steps, Status* result) {
+  using Kind = door::FolderStep::Kind;
+  std::vector<door::FolderStep> apply;
+  std::vector<const JournalStep*> applied;
   for (const JournalStep& step : steps) {
     if (step.target.empty()) continue;
     if (step.temp.empty()) {
-      Status s = Unlink(dir, step.target);
-      if (!s.ok()) return s;
+      apply.push_back({Kind::kUnlink, JoinPath(dir, step.target), ""});
+    } else {
+      apply.push_back({Kind::kRename, JoinPath(dir, step.temp), JoinPath(dir, step.target)});
+    }
+    applied.push_back(&step);
+  }
+  apply.push_back({Kind::kSyncFolder, "", ""});
+  std::vector<int> errors;
+  if (!door::RunFolderSteps(dir, apply, &errors)) return false;
+  for (size_t k = 0; k < applied.size(); ++k) {
+    const JournalStep& step = *applied[k];
+    if (errors[k] == ENOENT) continue;  // done already
+    if (errors[k] != 0) {
+      *result = Status::FromErrno(errors[k], step.target);  // the next holder of the lock finishes it
+      return true;
+    }
+    if (step.temp.empty()) {
+      NoteGone(dir, step.target);
+    } else {
+      NoteGone(dir, step.temp);
+      NoteThere(dir, step.target);
+    }
+  }
+  *result = errors.back() != 0 ? Status::FromErrno(errors.back(), dir) : Unlink(dir, kJournalFileName);
+  return true;
+}
+
+// Carries out the steps of the journal in place (the moment of commit has
+// passed), flushes the folder and deletes the journal: in one batch where
+// the system takes it, else call by call, the folder flushed through
+// `dir_fd` (opened here when -1). Every step may be done already: a rename
+// whose new file is gone, a deletion of a file that is gone.
+Status ApplyJournal(const std::string& dir, const std::vector<JournalStep>& steps, int dir_fd = -1) {
+  if (Status batched; ApplyJournalInBatch(dir, steps, &batched)) return batched;
+  int own_fd = -1;
+  if (dir_fd < 0) {
+    Status s = OpenDirectory(dir, &own_fd);
+    if (!s.ok()) return s;
+    dir_fd = own_fd;
+  }
+  Status s;
+  for (const JournalStep& step : steps) {
+    if (step.target.empty()) continue;
+    if (step.temp.empty()) {
+      s = Unlink(dir, step.target);
+      if (!s.ok()) break;
       continue;
     }
     if (rename(JoinPath(dir, step.temp).c_str(), JoinPath(dir, step.target).c_str()) != 0) {
-      if (errno != ENOENT) return Status::FromErrno(errno, step.target);
+      if (errno != ENOENT) {
+        s = Status::FromErrno(errno, step.target);
+        break;
+      }
       continue;
     }
     NoteGone(dir, step.temp);
     NoteThere(dir, step.target);
   }
-  Status s = SyncDirectory(dir, dir_fd);
+  if (s.ok()) s = SyncDirectory(dir, dir_fd);
   if (s.ok()) s = Unlink(dir, kJournalFileName);
+  if (own_fd >= 0) close(own_fd);
   return s;
 }
 
@@ -322,7 +375,7 @@ Status ApplyJournal(const std::string& dir, const std::vector<JournalStep>& step
 bool CommitInBatches(const std::string& dir, const std::vector<FileUpdate>& updates,
                      const std::vector<JournalStep>& steps, bool alone, Status* result) {
   if (steps.empty() || !door::BatchesAvailable()) return false;
-  const std::string journal_temp = std::string(kJournalFileName) + ".new";
+  const std::string journal_temp = JournalTempName();
   const std::string journal = alone ? std::string() : EncodeJournal(steps);
   std::vector<std::string> written;  // names, as the writes go
   std::vector<door::BatchWrite> writes;
@@ -376,49 +429,8 @@ bool CommitInBatches(const std::string& dir, const std::vector<FileUpdate>& upda
     Unlink(dir, journal_temp);
     return true;
   }
-  // The renames and deletions, as ApplyJournal does them (a file already
-  // gone is a step done), and the folder flushed; the journal is deleted
-  // only when all of that was done.
-  std::vector<door::FolderStep> apply;
-  std::vector<const JournalStep*> applied;
-  for (const JournalStep& step : steps) {
-    if (step.target.empty()) continue;
-    if (step.temp.empty()) {
-      apply.push_back({Kind::kUnlink, path(step.target), ""});
-    } else {
-      apply.push_back({Kind::kRename, path(step.temp), path(step.target)});
-    }
-    applied.push_back(&step);
-  }
-  apply.push_back({Kind::kSyncFolder, "", ""});
-  if (!door::RunFolderSteps(dir, apply, &errors)) {
-    int dir_fd = -1;
-    *result = OpenDirectory(dir, &dir_fd);
-    if (result->ok()) {
-      *result = ApplyJournal(dir, steps, dir_fd);
-      close(dir_fd);
-    }
-    return true;
-  }
-  for (size_t k = 0; k < applied.size(); ++k) {
-    const JournalStep& step = *applied[k];
-    if (errors[k] == ENOENT) continue;
-    if (errors[k] != 0) {
-      *result = Status::FromErrno(errors[k], step.target);  // the next holder of the lock finishes it
-      return true;
-    }
-    if (step.temp.empty()) {
-      NoteGone(dir, step.target);
-    } else {
-      NoteGone(dir, step.temp);
-      NoteThere(dir, step.target);
-    }
-  }
-  if (errors.back() != 0) {
-    *result = Status::FromErrno(errors.back(), dir);
-    return true;
-  }
-  *result = Unlink(dir, kJournalFileName);
+  // The renames from the steps in memory: the journal on disk says the same.
+  *result = ApplyJournal(dir, steps);
   return true;
 }
 
@@ -730,7 +742,7 @@ Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& upda
     return s.ok() ? SyncDirectory(dir) : s;
   }
   if (steps.empty()) return Status::Ok();
-  const std::string journal_temp = std::string(kJournalFileName) + ".new";
+  const std::string journal_temp = JournalTempName();
   int dir_fd = -1;
   int journal_fd = -1;
   Status s = WriteFile(dir, journal_temp, EncodeJournal(steps), Flush::kStart, &journal_fd);
@@ -765,11 +777,7 @@ Status RecoverInterruptedCommit(const std::string& dir) {
   LineReader reader(journal, kJournalFileName);
   std::string_view temp, target;
   while (reader.NextLine(&temp) && reader.NextLine(&target)) steps.push_back({std::string(temp), std::string(target)});
-  int dir_fd = -1;
-  s = OpenDirectory(dir, &dir_fd);
-  if (!s.ok()) return s;
-  s = ApplyJournal(dir, steps, dir_fd);
-  close(dir_fd);
+  s = ApplyJournal(dir, steps);
   ForgetView(dir);
   return s;
 }
