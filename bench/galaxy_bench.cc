@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "game/file_util.h"
 #include "game/galaxy.h"
 #include "game/galaxy_files.h"
+#include "game/journal_commit.h"
 #include "game/random.h"
 #include "lobby/galaxy_generation.h"
 

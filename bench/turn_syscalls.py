@@ -7,7 +7,9 @@ lobby, Enter at the colonization report, Q at the operations menu (Y to its
 warnings), until the lobby's status screen is back (the return of nd1
 included: both program starts, the load and the save). Counted are the
 door's system calls from the read of the "2" to its wait at the lobby's
-prompt. Target: under 150.
+prompt. A look inside a turn for whoever works on it, with no target: what
+a caller feels is the wait (bench/handoff.py) and what a board pays is the
+processor time (bench/nodes.py), not the number of calls.
 
     bench/turn_syscalls.py [build-dir]
 """
@@ -23,7 +25,6 @@ import big_game  # noqa: E402
 from caller import Caller  # noqa: E402
 import fleet_play as fp  # noqa: E402
 
-TARGET = 150
 build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build")
 folder = big_game.make_folder()
 trace = tempfile.NamedTemporaryFile(suffix=".strace", delete=False).name
@@ -76,8 +77,7 @@ def phases(turn):
 line_fd = re.match(r"\d+ +\w+\((\d+),", turn[0][1]).group(1)
 line_calls = sum(1 for name, text in turn[1:]
                  if re.search(r"^\d+ +(recvfrom|sendto)\(%s,|^\d+ +poll\(\[\{fd=%s," % (line_fd, line_fd), text))
-print("whole turn: %d system calls (%d writes to the caller or files); target under %d" % (count, writes, TARGET))
+print("whole turn: %d system calls (%d writes to the caller or files)" % (count, writes))
 print("  " + ", ".join("%s %d" % kv for kv in by_name.most_common(12)))
 print("  by stretch: " + ", ".join("%s %d" % kv for kv in phases(turn)) +
       "; the caller's line (waits, keys, screens) %d of them" % line_calls)
-sys.exit(0 if count < TARGET else 1)

@@ -1,5 +1,8 @@
 #include "game/caller_registry.h"
 
+#include "game/directory_lock.h"
+#include "game/file_read.h"
+#include "game/folder_view.h"
 #include "game/galaxy_codec.h"
 #include "game/text_number.h"
 

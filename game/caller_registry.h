@@ -2,7 +2,7 @@
 // (layout in file_format.h). The record number 1..50 is a caller's identity.
 //
 // Every change is made under the folder's DirectoryLock and replaces the whole
-// file at once (file_util.h), so enrolments on two nodes at the same moment
+// file at once (journal_commit.h), so enrolments on two nodes at the same moment
 // never share a record or lose one another.
 //
 // A record is free when its callerName is exactly "None" and 16 blanks, the
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/file_format.h"
-#include "game/file_util.h"
+#include "game/journal_commit.h"
 #include "game/numbered.h"
 #include "game/status.h"
 

@@ -11,10 +11,11 @@
 #include <thread>
 
 #include "game/caller_registry.h"
-#include "game/file_util.h"
+#include "game/directory_lock.h"
 #include "game/galaxy_files.h"
 #include "game/game_registry.h"
 #include "game/hand_off.h"
+#include "game/journal_commit.h"
 #include "game/markers.h"
 #include "game/test_util.h"
 

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "game/directory_lock.h"
+#include "game/file_read.h"
 #include "game/galaxy_codec.h"
 #include "game/text_number.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/file_util.h"
 #include "game/galaxy.h"
+#include "game/journal_commit.h"
 #include "game/status.h"
 
 namespace game {

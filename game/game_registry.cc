@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "game/caller_registry.h"
-#include "game/file_util.h"
+#include "game/directory_lock.h"
+#include "game/file_read.h"
+#include "game/folder_view.h"
 #include "game/galaxy_files.h"
+#include "game/journal_commit.h"
 #include "game/line_file.h"
 #include "game/markers.h"
 #include "game/text_number.h"

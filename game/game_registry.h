@@ -2,7 +2,7 @@
 // changes of it, creating and joining a game, each one step that is atomic
 // across nodes: under the folder's DirectoryLock the registry, the caller
 // record and the game's header are read afresh, changed and committed
-// together (file_util.h), and the game is locked for the node that goes on to
+// together (journal_commit.h), and the game is locked for the node that goes on to
 // play it. The table holds 10 games; an eleventh is refused.
 #ifndef NOVADRIFT_GAME_GAME_REGISTRY_H_
 #define NOVADRIFT_GAME_GAME_REGISTRY_H_

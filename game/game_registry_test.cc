@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/caller_registry.h"
-#include "game/file_util.h"
+#include "game/file_writes.h"
 #include "game/galaxy_files.h"
 #include "game/markers.h"
 #include "game/test_util.h"

@@ -1,7 +1,10 @@
 #include "game/hand_off.h"
 
+#include "game/directory_lock.h"
 #include "game/file_format.h"
-#include "game/file_util.h"
+#include "game/file_read.h"
+#include "game/file_writes.h"
+#include "game/held_files.h"
 #include "game/line_file.h"
 #include "game/text_number.h"
 

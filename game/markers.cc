@@ -11,9 +11,14 @@
 
 #include "door/platform/process_id.h"
 #include "door/platform/text.h"
+#include "game/directory_lock.h"
 #include "game/file_format.h"
-#include "game/file_util.h"
+#include "game/file_read.h"
+#include "game/file_writes.h"
+#include "game/folder_view.h"
 #include "game/hand_off.h"
+#include "game/held_files.h"
+#include "game/journal_commit.h"
 #include "game/line_file.h"
 #include "game/text_number.h"
 
@@ -283,8 +288,9 @@ Status WriteHandOffAndMarker(const std::string& dir, int node, const HandOff& ha
   DirectoryLock lock;
   Status s = lock.Acquire(dir);
   if (!s.ok()) return s;
-  return ReplaceSessionFiles(dir, {{HandOffFileName(node), EncodeHandOff(hand_off), ""},
-                                   {NodeMarkerFileName(node), NumberLine(hand_off.gameNo), ""}});
+  s = ReplaceSessionFile(dir, HandOffFileName(node), EncodeHandOff(hand_off));
+  if (s.ok()) s = ReplaceSessionFile(dir, NodeMarkerFileName(node), NumberLine(hand_off.gameNo));
+  return s;
 }
 
 Status ReadNodeMarker(const std::string& dir, int node, int* game_no) {

@@ -66,7 +66,7 @@ void AdoptHeldLocks(const std::string& dir, const std::string& text, long pid);
 Status WriteNodeMarker(const std::string& dir, int node, int game_no);
 
 // The hand-off of `node` (WriteHandOff) and then its marker for the game
-// handed off (WriteNodeMarker), in one step.
+// handed off (WriteNodeMarker), in one hold of the folder.
 Status WriteHandOffAndMarker(const std::string& dir, int node, const HandOff& hand_off);
 // A missing marker is 53.
 Status ReadNodeMarker(const std::string& dir, int node, int* game_no);

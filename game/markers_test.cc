@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "game/file_util.h"
+#include "game/directory_lock.h"
 #include "game/hand_off.h"
 
 #include "game/test_util.h"

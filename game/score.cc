@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "door/platform/text.h"
-#include "game/file_util.h"
+#include "game/directory_lock.h"
 #include "game/galaxy_files.h"
 #include "game/game_registry.h"
 #include "game/text_number.h"

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "game/file_format.h"
-#include "game/file_util.h"
+#include "game/file_read.h"
 #include "game/galaxy_codec.h"
 #include "game/text_number.h"
 

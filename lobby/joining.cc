@@ -12,10 +12,10 @@
 #include "door/replace_program.h"
 #include "door/session.h"
 #include "game/caller_registry.h"
+#include "game/directory_lock.h"
 #include "game/file_format.h"
 #include "game/game_registry.h"
 #include "game/hand_off.h"
-#include "game/file_util.h"
 #include "game/markers.h"
 #include "lobby/flows.h"
 #include "lobby/places.h"
@@ -92,7 +92,6 @@ Next PlayYourTurn(Lobby& lobby) {
     // written in one hold of the folder; messages wait until it is let go.
     game::DirectoryLock hold;
     Check(hold.Acquire(lobby.dir), kPlacePlay);
-    game::ReadAhead(lobby.dir, {game::kCallerFile});
     // Taking the lock is the test: two nodes can never both have the game.
     game::LockAttempt attempt;
     Check(game::TryLockGame(lobby.dir, n, lobby.nodeNumber, &attempt), kPlacePlay);

@@ -18,8 +18,8 @@
 #include "door/session_files.h"
 #include "door/text_screens.h"
 #include "door/wait.h"
+#include "game/directory_lock.h"
 #include "game/file_format.h"
-#include "game/file_util.h"
 #include "game/galaxy_files.h"
 #include "game/markers.h"
 #include "game/random.h"
@@ -73,16 +73,9 @@ bool ReturnFromTurn(Lobby& lobby) {
   if (std::optional<std::string> held = s.host->GetEnv(game::kHeldLocksVariable)) {
     game::AdoptHeldLocks(lobby.dir, *held, door::ProcessId());
   }
-  // Back from a turn, the status screen reads the caller's record, the
-  // registry and the game's header: read together with the marker.
-  const bool handed_on = s.carriedOver != 0;
-  if (handed_on) {
-    game::ReadAhead(lobby.dir, {game::NodeMarkerFileName(lobby.nodeNumber), game::kCallerFile, game::kGamesFile});
-  }
   int game_no = 0;
   Check(game::TakeReturn(lobby.dir, lobby.nodeNumber, &game_no), kPlaceNodeMarker);
   if (game_no == 0) return false;
-  if (handed_on) game::ReadAhead(lobby.dir, {game::HeaderFileName(game_no)});
   s.ansi = -1;
   return true;
 }

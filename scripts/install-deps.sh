@@ -5,7 +5,7 @@ set -e
 # The whole-program tests also call in as a telnet caller would: through
 # telnetd (inetutils', for its -E) or socat, with the telnet client in tmux.
 # strace counts the system calls of a turn for bench/turn_syscalls.py.
-packages="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev liburing-dev python3 python3-pyte tmux
+packages="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pyte tmux
   inetutils-telnet inetutils-telnetd socat strace"
 missing=""
 for p in $packages; do

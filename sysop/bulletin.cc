@@ -10,8 +10,9 @@
 
 #include "door/drop/shared_file.h"
 #include "door/platform/cp437.h"
+#include "game/directory_lock.h"
 #include "game/file_format.h"
-#include "game/file_util.h"
+#include "game/folder_view.h"
 #include "game/galaxy_files.h"
 #include "game/text_number.h"
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "game/directory_lock.h"
 #include "game/file_format.h"
-#include "game/file_util.h"
 #include "sysop/bulletin.h"
 #include "sysop/folder.h"
 #include "sysop/forget.h"

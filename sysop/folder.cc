@@ -1,8 +1,9 @@
 #include "sysop/folder.h"
 
 #include "game/file_format.h"
-#include "game/file_util.h"
+#include "game/folder_view.h"
 #include "game/galaxy_files.h"
+#include "game/held_files.h"
 #include "game/markers.h"
 
 namespace sysop {

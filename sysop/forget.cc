@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "game/caller_registry.h"
-#include "game/file_util.h"
+#include "game/directory_lock.h"
+#include "game/journal_commit.h"
 #include "sysop/folder.h"
 #include "sysop/listing.h"
 

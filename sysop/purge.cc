@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/directory_lock.h"
 #include "game/file_format.h"
+#include "game/file_read.h"
+#include "game/folder_view.h"
 #include "game/galaxy_files.h"
 #include "game/game_registry.h"
 #include "game/markers.h"

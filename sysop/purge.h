@@ -15,7 +15,7 @@
 
 #include "door/platform/clock.h"
 #include "game/caller_registry.h"
-#include "game/file_util.h"
+#include "game/journal_commit.h"
 #include "game/status.h"
 #include "sysop/folder.h"
 

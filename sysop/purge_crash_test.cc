@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "game/caller_registry.h"
-#include "game/file_util.h"
+#include "game/directory_lock.h"
 #include "game/galaxy_files.h"
 #include "game/game_registry.h"
+#include "game/journal_commit.h"
 #include "game/test_util.h"
 #include "sysop/purge.h"
 

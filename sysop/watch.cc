@@ -13,7 +13,7 @@
 
 #include "door/drop/node_files.h"
 #include "door/platform/tty_restore.h"
-#include "game/file_util.h"
+#include "game/folder_view.h"
 
 namespace sysop {
 namespace {

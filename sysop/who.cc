@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game/file_util.h"
+#include "game/file_read.h"
+#include "game/held_files.h"
 
 namespace sysop {
 

@@ -16,8 +16,8 @@
 #include "door/platform/process_id.h"
 #include "door/session.h"
 #include "door/text_screens.h"
+#include "game/directory_lock.h"
 #include "game/file_format.h"
-#include "game/file_util.h"
 #include "game/galaxy_files.h"
 #include "game/hand_off.h"
 #include "game/markers.h"
@@ -178,11 +178,7 @@ void PlayTurn(Turn& turn) {
     // read in one hold of the folder; nothing is shown while it is held.
     game::DirectoryLock hold;
     Check(hold.Acquire(turn.dir), kPlaceHandOff);
-    game::ReadAhead(turn.dir, {game::HandOffFileName(door_session.nodeNumber)});
     TakeHandOff(turn);
-    game::ReadAhead(turn.dir, {game::HeaderFileName(turn.gameNo), game::PlanetFileName(turn.gameNo),
-                               game::FleetFileName(turn.gameNo), game::KnowledgeFileName(turn.gameNo),
-                               game::kCallerFile, game::kShipTableFile});
     LoadTurn(turn);
     Check(game::ReadCaller(turn.dir, turn.userRecordNo, &turn.caller), kPlaceCaller);
     Check(game::ReadShipTable(turn.dir, &turn.ships), kPlaceShipTable);

@@ -1,0 +1,97 @@
+#include "game/journal_commit.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "game/directory_lock.h"
+#include "game/test_util.h"
+
+namespace game {
+namespace {
+
+TEST(JournalCommitTest, CommitReplacesEveryFileAndLeavesNothingBehind) {
+  testing::ScratchDir dir;
+  dir.Write("A.TXT", "old a");
+  dir.Write("b.txt", "old b");
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  ASSERT_TRUE(CommitFiles(dir.path(), {{"a.txt", "new a", ""}, {"b.txt", "new b", ""},
+                                       {"c.txt", "new c", "c.tmp"}})
+                  .ok());
+  EXPECT_EQ((std::set<std::string>{"A.TXT", "b.txt", "c.txt"}), dir.Names());
+  EXPECT_EQ("new a", dir.Read("A.TXT"));
+  EXPECT_EQ("new c", dir.Read("c.txt"));
+}
+
+// A program killed after the moment of commit: the journal names the files,
+// and some were renamed already. The next lock holder finishes the job.
+TEST(JournalCommitTest, InterruptedCommitIsCompletedByTheNextLockHolder) {
+  testing::ScratchDir dir;
+  dir.Write("a", "new a");  // already renamed
+  dir.Write("b", "old b");
+  dir.Write("b.new", "new b");
+  dir.Write("games.nd", "old games");
+  dir.Write("temp.nd", "new games");
+  dir.Write("nd.jnl", "a.new\r\na\r\nb.new\r\nb\r\ntemp.nd\r\ngames.nd\r\n");
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  EXPECT_EQ((std::set<std::string>{"a", "b", "games.nd"}), dir.Names());
+  EXPECT_EQ("new b", dir.Read("b"));
+  EXPECT_EQ("new games", dir.Read("games.nd"));
+}
+
+// Killed before the moment of commit: new files without a journal change
+// nothing, and the next commit of those files overwrites them.
+TEST(JournalCommitTest, CommitWithoutJournalNeverHappened) {
+  testing::ScratchDir dir;
+  dir.Write("a", "old a");
+  dir.Write("a.new", "half");
+  dir.Write("nd.jnl.new", "a.new\r\n");
+  {
+    DirectoryLock lock;
+    ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+    EXPECT_EQ("old a", dir.Read("a"));
+    ASSERT_TRUE(CommitFiles(dir.path(), {{"a", "new a", ""}, {"b", "new b", ""}}).ok());
+  }
+  EXPECT_EQ("new a", dir.Read("a"));
+  EXPECT_FALSE(dir.Has("a.new"));
+  EXPECT_FALSE(dir.Has("nd.jnl"));
+}
+
+TEST(JournalCommitTest, CommitDeletesFilesWithItsReplacements) {
+  testing::ScratchDir dir;
+  dir.Write("1.gax", "game one");
+  dir.Write("2.GAX", "game two");
+  dir.Write("2.scr", "score two");
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  // Game 2 becomes game 1; "3.scr" is not there, which is fine.
+  ASSERT_TRUE(CommitChanges(dir.path(), {{"1.gax", "game two", ""}}, {"2.gax", "2.scr", "3.scr"}).ok());
+  EXPECT_EQ((std::set<std::string>{"1.gax"}), dir.Names());
+  EXPECT_EQ("game two", dir.Read("1.gax"));
+  // Deletions alone.
+  ASSERT_TRUE(CommitChanges(dir.path(), {}, {"1.GAX"}).ok());
+  EXPECT_EQ((std::set<std::string>{}), dir.Names());
+}
+
+// A journal with deletions (an empty temporary name), cut off after some of
+// its steps: the next lock holder does the rest, and doing a step twice
+// changes nothing.
+TEST(JournalCommitTest, InterruptedDeletionsAreCompletedByTheNextLockHolder) {
+  testing::ScratchDir dir;
+  dir.Write("1.gax", "new one");  // renamed already
+  dir.Write("3.gax", "old three");
+  dir.Write("games.nd", "old games");
+  dir.Write("temp.nd", "new games");
+  dir.Write("nd.jnl", "1.gax.new\r\n1.gax\r\ntemp.nd\r\ngames.nd\r\n\r\n2.gax\r\n\r\n3.gax\r\n");
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+  EXPECT_EQ((std::set<std::string>{"1.gax", "games.nd"}), dir.Names());
+  EXPECT_EQ("new one", dir.Read("1.gax"));
+  EXPECT_EQ("new games", dir.Read("games.nd"));
+}
+
+}  // namespace
+}  // namespace game
