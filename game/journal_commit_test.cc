@@ -1,12 +1,36 @@
 #include "game/journal_commit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 
 #include "game/directory_lock.h"
 #include "game/test_util.h"
+
+namespace game {
+namespace {
+
+// While set, a flush of a folder fails as a failing disk makes it fail.
+bool fail_folder_flushes = false;
+
+}  // namespace
+}  // namespace game
+
+// The test program's own fsync, in place of the C library's: the commit
+// calls it for the folder's flushes.
+extern "C" int fsync(int fd) {
+  struct stat st;
+  if (game::fail_folder_flushes && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace game {
 namespace {
@@ -91,6 +115,28 @@ TEST(JournalCommitTest, InterruptedDeletionsAreCompletedByTheNextLockHolder) {
   EXPECT_EQ((std::set<std::string>{"1.gax", "games.nd"}), dir.Names());
   EXPECT_EQ("new one", dir.Read("1.gax"));
   EXPECT_EQ("new games", dir.Read("games.nd"));
+}
+
+// The folder cannot be flushed at the moment of commit: the commit fails
+// and nothing of it happens, now or when the next node takes the lock (a
+// journal left behind would have it delete "3.gax" without the new "1.gax").
+TEST(JournalCommitTest, ACommitWhoseFolderCannotBeFlushedLeavesTheOldFiles) {
+  testing::ScratchDir dir;
+  dir.Write("1.gax", "old one");
+  dir.Write("3.gax", "old three");
+  {
+    DirectoryLock lock;
+    ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+    fail_folder_flushes = true;
+    Status s = CommitChanges(dir.path(), {{"1.gax", "new one", ""}}, {"3.gax"});
+    fail_folder_flushes = false;
+    EXPECT_EQ(ErrorCode::kDeviceIoError, s.code());
+  }
+  DirectoryLock next;
+  ASSERT_TRUE(next.Acquire(dir.path()).ok());
+  EXPECT_EQ((std::set<std::string>{"1.gax", "3.gax"}), dir.Names());
+  EXPECT_EQ("old one", dir.Read("1.gax"));
+  EXPECT_EQ("old three", dir.Read("3.gax"));
 }
 
 }  // namespace
