@@ -13,8 +13,8 @@
 // - `maxLength` 0: no limit; otherwise with `autoEnter` 1 the call ends when
 //   the answer reaches that length, with 0 further keys are refused with a
 //   bell until ENTER; a field longer than one key that ends because it is
-//   full throws away what the caller types next, up to and including the
-//   next ENTER or a pause (see SpillGuard);
+//   full throws away what the caller types on in the same burst, up to and
+//   including the next ENTER (see SpillGuard);
 // - `timeoutSeconds` non-zero: after that many seconds (its absolute value)
 //   the answer is "-1", returned at once without a new line, and
 //   `inputTimedOut` is 1 (0 after every other answer, a typed "-1"

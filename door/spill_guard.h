@@ -1,14 +1,21 @@
 // The rest of an over-long answer. A field that ends by itself when it is
 // full (an empire name of 20 characters) cannot stop the caller typing: the
-// rest of the line, "Quasar Stars" and its Enter, would otherwise be the
+// rest of the line, "f Quasar Stars" and its Enter, would otherwise be the
 // answer to the next prompts, and a Q in it would quit the door. What the
-// caller types after such a field, up to and including the next Enter, is
-// thrown away.
+// caller types on after such a field in the same burst of typing, up to and
+// including the next Enter, is thrown away.
 //
-// A caller who filled the field exactly and stopped loses nothing: a pause
-// ends the throwing away. The pause counts only while the door is there to
-// see it, so keys that queued up while the program was busy (showing a
-// message, writing files) still count as typed straight on.
+// The burst ends at the first gap of kBurstGapMs without a key from either
+// keyboard that the door was there to see. The gap is counted from the door's
+// first look that found no key: the door looks just before it sends the next
+// prompt (the wait that follows sends it), so from the full field on a gap is
+// time the caller has had the prompt. Keys that queued up while the program
+// was busy (showing a message, writing files) were already waiting when the
+// door looked: they are the same burst however long the program took.
+//
+// A caller who filled the field exactly and answers the next prompt loses
+// nothing: "9999" at a four-digit target, then "N" to the question that
+// follows it once the caller has read it.
 //
 // Fed the keys and the quiet moments with their times; never reads a clock.
 #ifndef NOVADRIFT_DOOR_SPILL_GUARD_H_
@@ -20,10 +27,15 @@ namespace door {
 
 class SpillGuard {
  public:
-  // No key from either keyboard for this long ends the throwing away: a
-  // person typing on keeps well inside it, one reading the next prompt is
-  // slower.
-  static constexpr int64_t kPauseMs = 3000;
+  // The longest gap inside one burst of typing. The keys of a paste come at
+  // once, or at the line's pace (33 ms a key at 300 bps); a fast typist's
+  // come 100 to 200 ms apart. A key that answers a new prompt comes no
+  // sooner than the prompt's trip to the caller, the caller's reaction to it
+  // (a quarter of a second for a mere glance, half a second and more to read
+  // a question) and the key's trip back. A caller who types slower than one
+  // key in 300 ms and runs past the end of a field may see a key of the rest
+  // taken as the next answer; a prompt answered quickly is never lost.
+  static constexpr int64_t kBurstGapMs = 300;
 
   // A field ended because it was full.
   void Start();
@@ -40,7 +52,9 @@ class SpillGuard {
   bool active() const { return active_; }
 
  private:
-  bool PausedAt(int64_t now_ms) const { return quiet_since_ms_ >= 0 && now_ms - quiet_since_ms_ >= kPauseMs; }
+  bool BurstOverAt(int64_t now_ms) const {
+    return quiet_since_ms_ >= 0 && now_ms - quiet_since_ms_ >= kBurstGapMs;
+  }
 
   bool active_ = false;
   int64_t quiet_since_ms_ = -1;  // -1: a key came since the last quiet look

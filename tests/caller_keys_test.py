@@ -2,10 +2,12 @@
 and function keys never reach a prompt, and the rest of an over-long answer
 never reaches the next one."""
 
+import time
 import unittest
 
 from door_line_test import DriverTest
 from lobby_test import LobbyTest
+import galaxy_fixture as gf
 
 ESC = "\x1b"
 CURSOR_KEYS = [ESC + s for s in ("[A", "[B", "[C", "[D", "OA", "OB")]
@@ -54,13 +56,28 @@ class LobbyKeysTest(LobbyTest):
         c.type("\rq")
         self.assertEqual(0, c.wait_exit(timeout=8))
 
-    def test_the_rest_of_the_name_typed_after_the_field_ended_goes(self):
+    def test_an_over_long_empire_name_typed_key_by_key_keeps_its_first_twenty_characters(self):
         folder = self.folder()
-        # The field ends by itself; the rest comes when the menu is up.
-        c = self.arrive(folder, self.NAME[:20], enter="")
-        c.type(self.NAME[20:] + "\r")
+        c = self.arrive(folder, "")
+        # A fast typist: the field ends by itself under the caller's fingers,
+        # and the rest of the name, its Q and its Enter, comes on in stride.
+        for key in self.NAME + "\r":
+            c.type(key)
+            time.sleep(0.05)
+        c.wait_text("Selection:")
         self.assert_at_the_menu(c)
         self.assertEqual(self.NAME[:20], self.empire_name(folder))
+
+    def test_a_full_target_then_the_answer_to_the_next_question(self):
+        folder = self.folder()
+        c = self.arrive(folder, "Vega Dominion")
+        # 9999 fills the target's field; the caller reads the next question
+        # for half a second and answers it without an Enter before.
+        self.generate(c, target="9999", enter="", meanwhile=lambda: time.sleep(0.5))
+        c.wait_exit(timeout=15)
+        self.assertTrue(folder.exists("nd2.ran"), c.dump())
+        header = gf.read(folder.path, "1.gax")
+        self.assertTrue(header.startswith("".join(gf.number_line(v) for v in (2, 100, 3, 100, 1, 1, 9999))), header)
 
     def test_cursor_and_function_keys_at_the_menu_do_nothing(self):
         folder = self.folder()

@@ -75,9 +75,10 @@ class LobbyTest(unittest.TestCase):
     def wait_row(self, c, row, text, timeout=5):
         c.wait_for(lambda: c.row(row) == text, timeout, "row %d to read %r (now %r)" % (row, text, c.row(row)))
 
-    def generate(self, c, keys="2111", victory="1", target="250", refused=None, meanwhile=None):
+    def generate(self, c, keys="2111", victory="1", target="250", refused=None, meanwhile=None, enter="\r"):
         """Menu key 3 through the configuration screen; a `refused` target,
-        when given, is typed first and its refusal passed with ENTER.
+        when given, is typed first and its refusal passed with ENTER. The
+        target ends with `enter` ("" for a full field, which ends by itself).
         `meanwhile`, when given, runs at the last question, before the
         answer that starts the generation."""
         c.type("3")
@@ -93,7 +94,7 @@ class LobbyTest(unittest.TestCase):
             self.wait_row(c, 20, "Must be greater than %s." % target)
             c.type("\r")
             self.wait_row(c, 20, "")
-        c.type(target + "\r")
+        c.type(target + enter)
         c.wait_text("Do you wish to change any of your selections (Y/N)")
         if meanwhile:
             meanwhile()
