@@ -9,6 +9,7 @@
 #include "door/display.h"
 #include "door/drop/command_line.h"
 #include "door/drop/drop_format.h"
+#include "door/drop/error_log.h"
 #include "door/error_trap.h"
 #include "door/input.h"
 #include "door/lifecycle.h"
@@ -121,6 +122,9 @@ void DoorStart() {
   s.useFossil = cl.fossil ? 1 : 0;
   s.irq = cl.irq;
   s.localCommand = cl.local ? 1 : 0;
+  door::IdleLimits idle = door::IdleLimitsOf(cl.idleSeconds);
+  s.answerTimeout = idle.answer;
+  s.keyTimeout = idle.keyboard;
   // The other program of the game may have handed this session on, and
   // with it what it found out about the line and the node's files.
   std::optional<std::string> carried = host.GetEnv(door::kCarryOverVariable);
@@ -147,6 +151,11 @@ void DoorStart() {
   const bool drop_file_says_local = s.localMode == 1;
 
   if (carried && door::ApplyCarryOver(*carried, pid, s)) host.StartedInPlace();
+  // A refused --idle= leaves the default; the sysop finds why in the error
+  // log, once a call (the program started next gets the same words).
+  if (cl.idleRefused && s.carriedOver == 0) {
+    door::LogErrorLine(door::TrapLogLine(5, door::kPlaceCommandLine, now));
+  }
 
   // The line: a FOSSIL driver was always there on the DOS machines this
   // door knew; here the line's own checks decide. Only LOCAL on the command

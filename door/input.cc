@@ -208,7 +208,7 @@ void SetSysopKeyHandler(SysopKeyHandler handler) { sysop_key_handler = handler; 
 std::optional<char> AskKey(const std::string& allowed) {
   for (;;) {
     door::Ask(
-        {.maxLength = 1, .timeoutSeconds = 180, .autoEnter = true, .promptForeground = 0, .row = 22, .column = 10});
+        {.maxLength = 1, .timeoutSeconds = door_session.answerTimeout, .autoEnter = true, .promptForeground = 0, .row = 22, .column = 10});
     const std::string& answer = door_session.inputText;
     if (answer.empty()) continue;
     if (TimedOut()) return std::nullopt;
@@ -235,12 +235,13 @@ void DoorCheckTime(int32_t& lastKeyTime) {
   int32_t now = SecondsOfDay();
   if (lastKeyTime < 1) lastKeyTime = now;
   int32_t elapsed = ElapsedSeconds(lastKeyTime, now);
-  if (s.keyTimeout < 60) s.keyTimeout = 300;
+  if (s.keyTimeout < 1) s.keyTimeout = 300;
   if (elapsed > s.keyTimeout) {
     DoorNewLine(2);
-    // Minutes and hundredths: 240 seconds read "4.0", 90 "1.50", and 65
-    // "1.08" (a hundredth below ten keeps its nought).
-    int hundredths = s.keyTimeout % 60 * 100 / 60;
+    // Minutes and hundredths, to the nearest: 240 seconds read "4.0", 90
+    // "1.50", 40 "0.67" and 65 "1.08" (a hundredth below ten keeps its
+    // nought). A part of a minute is at most 59 seconds, 98 hundredths.
+    int hundredths = (s.keyTimeout % 60 * 100 + 30) / 60;
     std::string fraction = (hundredths >= 1 && hundredths <= 9 ? "0" : "") + std::to_string(hundredths);
     door::Print("Keyboard timeout after " + std::to_string(s.keyTimeout / 60) + "." + fraction + " minutes . . .",
                 {.foreground = 12, .beep = true, .newLine = true, .centre = true});

@@ -30,7 +30,8 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
 namespace door {
 
 // DoorInput's choices by name: door::Ask({.maxLength = 3, .timeoutSeconds =
-// 180, .prompt = "Fleet #: ", .row = 21, .echo = true}).
+// door_session.answerTimeout, .prompt = "Fleet #: ", .row = 21, .echo =
+// true}).
 struct Question {
   int maxLength = 0;             // 0: no limit
   int32_t timeoutSeconds = 0;    // 0: none; the answer is then "-1"
@@ -81,8 +82,8 @@ int AnswerValue(const std::string& answer);
 // because the caller answered (whatever the answer was).
 bool TimedOut();
 
-// Waits at row 22, column 10 (DoorInput of one key, 180 seconds, not
-// echoed) for one key out of `allowed` (upper-case letters and
+// Waits at row 22, column 10 (DoorInput of one key, the session's
+// answerTimeout, not echoed) for one key out of `allowed` (upper-case letters and
 // digits; a lower-case key counts as its capital; other keys are ignored
 // silently). Returns the key upper-cased, the answer left in
 // door_session.inputText (for AnswerValue); nothing when the wait timed

@@ -259,7 +259,10 @@ TEST_F(InputTest, KeyboardTimeoutEndsTheSession) {
       {240, 241, "Keyboard timeout after 4.0 minutes . . ."},
       {90, 91, "Keyboard timeout after 1.50 minutes . . ."},
       {65, 66, "Keyboard timeout after 1.08 minutes . . ."},
-      {30, 301, "Keyboard timeout after 5.0 minutes . . ."},  // below 60 counts as 300
+      {40, 41, "Keyboard timeout after 0.67 minutes . . ."},  // to the nearest hundredth
+      {45, 46, "Keyboard timeout after 0.75 minutes . . ."},
+      {100, 101, "Keyboard timeout after 1.67 minutes . . ."},
+      {0, 301, "Keyboard timeout after 5.0 minutes . . ."},  // not set counts as 300
   };
   for (const Case& c : cases) {
     door_session.keyTimeout = c.keyTimeout;

@@ -11,6 +11,7 @@
 
 #include "door/ansi_shaper.h"
 #include "door/caller_keys.h"
+#include "door/drop/command_line.h"
 #include "door/drop/session_facts.h"
 #include "door/spill_guard.h"
 
@@ -50,7 +51,8 @@ struct DoorSession : door::SessionFacts {
   int inputTimedOut = 0;    // 1: the last DoorInput ended by its time-out ("-1")
   int keyCode = 0;          // last key as decoded by DoorKeyCode
   int32_t lastKeyTime = 0;  // seconds of day of the last key
-  int keyTimeout = 0;       // inactivity limit in seconds (below 60: 300)
+  int keyTimeout = 0;       // inactivity limit in seconds (0, not set: 300)
+  int answerTimeout = door::kDefaultIdleSeconds;  // seconds a question waits for its answer
   int skipNewLine = 0;      // 1: the next DoorInput ends without a new line
   int useFossil = 0;        // 1: /FD was given (a received "*" is dropped)
   int sessionOpen = 0;      // 1 once DoorStart has begun

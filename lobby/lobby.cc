@@ -144,7 +144,7 @@ void LookUpCaller(Lobby& lobby, game::CallerSearch search) {
     std::string empire;
     for (;;) {
       door::Ask({.maxLength = 20,
-                 .timeoutSeconds = 180,
+                 .timeoutSeconds = door_session.answerTimeout,
                  .autoEnter = true,
                  .prompt = "Enter the name of your Empire:",
                  .promptForeground = 14,
@@ -329,7 +329,6 @@ void RunLobby() {
   s.doorTitle = "Nova Drift";
   s.shortName = "nd1";
   s.doorVersion = " 2.21";
-  s.keyTimeout = 240;
   DoorStart();
   door::SetNodePlace("lobby", 0);
 

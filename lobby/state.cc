@@ -30,7 +30,7 @@ std::string AskLine(int maxLength, const std::string& prompt, int row, int colum
   for (;;) {
     DoorClearToEol(row, column, 0);
     door::Ask({.maxLength = maxLength,
-               .timeoutSeconds = 180,
+               .timeoutSeconds = door_session.answerTimeout,
                .autoEnter = true,
                .prompt = prompt,
                .row = row,

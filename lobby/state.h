@@ -70,9 +70,9 @@ void Tell(const std::string& message, int row);
 void AskChoice(Lobby& lobby, const std::string& allowed);
 
 // Asks `prompt` at (`row`, `column`) for an answer of up to `maxLength`
-// characters, echoed, ending by itself when full, with a 180-second time-out,
-// until the answer is not empty; a time-out ends the lobby through the quit
-// sequence.
+// characters, echoed, ending by itself when full, with the session's time-out
+// for an answer (3 minutes unless the sysop set --idle), until the answer is
+// not empty; a time-out ends the lobby through the quit sequence.
 std::string AskLine(int maxLength, const std::string& prompt, int row, int column);
 
 // The numeric value of an answer, and whether the last answer was a

@@ -72,7 +72,6 @@ void Run() {
   s.doorTitle = "Nova Drift";
   s.doorVersion = " test";
   s.shortName = "ND";
-  s.keyTimeout = 240;
   DoorStart();
   if (Has(words, "--detect")) DoorDetectGraphics();
 

@@ -16,6 +16,10 @@ import galaxy_fixture as gf
 ND1 = program("nd1")
 NODES = (1, 2, 3)
 CALLERS = (("Ann Caller", "Vega Dominion"), ("Bob Second", "Orion League"), ("Cy Third", "Lyra Union"))
+# What the lobby tells a caller it turns away at a pick or a join (the
+# caller is not in the game any more, the join was done already, ...).
+REFUSALS = ("please select another option.", "please try again.", "You are already involved",
+            "No games need additional players", "no free player slot")
 
 
 class KillTest(unittest.TestCase):
@@ -56,7 +60,9 @@ class KillTest(unittest.TestCase):
 
     def visit(self, c, steps, kill_at, delay):
         """Drives `steps` ((keys, text to wait for) pairs) and kills the node
-        `delay` seconds after sending the keys of step `kill_at`."""
+        `delay` seconds after sending the keys of step `kill_at`. A refusal
+        by the lobby in place of what a step waits for ends the visit there,
+        the node killed at it."""
         for n, (keys, until) in enumerate(steps):
             if keys:
                 c.type(keys)
@@ -67,7 +73,11 @@ class KillTest(unittest.TestCase):
                 c.stop()
                 return
             if until:
-                c.wait_text(until, timeout=12)
+                refused = lambda: any(c.find(text) for text in REFUSALS)
+                c.wait_for(lambda: c.find(until) or refused(), timeout=12, what=repr(until))
+                if c.find(until) is None:
+                    c.stop()
+                    return
                 c.settle(0.05)
 
     def test_kills_at_random_moments_leave_every_game_playable(self):
@@ -94,8 +104,7 @@ class KillTest(unittest.TestCase):
             try:
                 self.visit(c, steps, kill_at, delay)
             except AssertionError:
-                # A refusal the caller may meet (not in the game any more, the
-                # join already done): the visit ends there.
+                # A screen the steps did not expect: the visit ends there.
                 c.stop()
         # Every game loads, and the next caller on any node plays it.
         self.new_day()

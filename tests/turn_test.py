@@ -23,11 +23,11 @@ class TurnTest(unittest.TestCase):
         self.addCleanup(folder.cleanup)
         return folder
 
-    def call(self, folder, config=None, hangup_ignored=False, **kwargs):
+    def call(self, folder, config=None, hangup_ignored=False, switches=(), **kwargs):
         """nd1 in the game folder; `config` names another node's
-        configuration file. With `hangup_ignored` the BBS starts it with
-        SIGHUP ignored."""
-        argv = [ND1, config or folder.config]
+        configuration file, `switches` go after it. With `hangup_ignored`
+        the BBS starts it with SIGHUP ignored."""
+        argv = [ND1, config or folder.config] + list(switches)
         c = Caller(ignoring_hangup(argv) if hangup_ignored else argv, cwd=folder.path, **kwargs)
         self.addCleanup(c.stop)
         return c
@@ -247,16 +247,59 @@ class ColonizeTest(TurnTest):
         self.assertEqual("   0", gf.read(folder.path, "1.FLT")[12:16])
 
 
+# The sysop's shortest idle setting: a question gives up after 30 seconds,
+# a stop that asks nothing after 40 (3 and 4 minutes by default).
+SHORT_IDLE = "--idle=30"
+
+
 class TimeOutTest(TurnTest):
     def test_a_one_key_question_left_unanswered_saves_and_returns(self):
         folder = self.folder()
         self.game_in_progress(folder, [home()])
-        c = self.start_turn(folder)
+        c = self.start_turn(folder, switches=[SHORT_IDLE])
         self.bank_seven_on_the_home_planet(c)
-        # Nobody answers "Do you wish to modify any of your planets?".
-        c.wait_text("Nova Drift game status:", timeout=200)
+        # Nobody answers "Do you wish to modify any of your planets?". The
+        # turn program took the setting from the lobby: with the default it
+        # would still be waiting.
+        c.wait_text("Nova Drift game status:", timeout=90)
         self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.PLT")[:48])["bank"])
         self.assertEqual(" 2 ", gf.read(folder.path, "1.gax").split("\r\n")[9])
+
+
+class IdleStopTest(TurnTest):
+    def test_a_caller_idle_at_a_stop_is_let_go_and_keeps_the_turn(self):
+        """At "Press (ENTER)" the keyboard time-out ends the call, as the
+        default's 4 minutes do, with the turn saved and the game let go."""
+        folder = self.folder()
+        self.game_in_progress(folder, [home()])
+        c = self.start_turn(folder, switches=[SHORT_IDLE])
+        c.wait_text("No planets ready for Colonization.")
+        c.wait_text("Keyboard timeout after 0.67 minutes . . .", timeout=90)
+        self.assertEqual(0, c.wait_exit(timeout=10))
+        self.assertIsNotNone(c.find("Thank you for using Nova Drift"), c.dump())
+        header = gf.read(folder.path, "1.gax").split("\r\n")
+        self.assertEqual(" 2 ", header[9])
+        self.assertEqual(time.strftime("%m-%d-%Y"), header[7])
+        for name in ("PLAYER1.ND", "1.loc", "1.nod"):
+            self.assertFalse(folder.exists(name), name)
+        self.assertFalse(folder.exists("HATCH.ERR"))
+
+
+class IdleRefusedTest(TurnTest):
+    def test_a_bad_idle_value_is_logged_once_a_call_and_the_game_plays_on(self):
+        """Too short, too long, not a number: the door plays with its own
+        time-outs and the sysop finds the refusal in HATCH.ERR, written by
+        the lobby alone although the turn program gets the same switch."""
+        for value in ("10", "3601", "5m"):
+            with self.subTest(value=value):
+                folder = self.folder()
+                self.game_in_progress(folder, [home()])
+                c = self.start_turn(folder, switches=["--idle=" + value])
+                c.wait_text("No planets ready for Colonization.")
+                logged = [line for line in gf.read(folder.path, "HATCH.ERR").split("\r\n") if line]
+                self.assertEqual(1, len(logged), logged)
+                self.assertIn("ERROR #  5  in Line 5 ", logged[0])
+                c.stop()
 
 
 class DamagedGameTest(TurnTest):

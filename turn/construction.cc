@@ -88,7 +88,7 @@ void OrderType(Turn& turn, Order& order, int t) {
   for (;;) {
     PrintAt("0", kPromptRow, 59);  // the default, where the answer appears
     door::Ask({.maxLength = 3,
-               .timeoutSeconds = 180,
+               .timeoutSeconds = door_session.answerTimeout,
                .autoEnter = true,
                .prompt = QuantityPrompt(order.creditsLeft, type.name),
                .row = kPromptRow,
@@ -152,7 +152,7 @@ int ReadLaunchPlanet(Turn& turn) {
   for (;;) {
     if (turn.lastLaunchPlanet != 0) {
       door::Ask({.maxLength = 1,
-                 .timeoutSeconds = 180,
+                 .timeoutSeconds = door_session.answerTimeout,
                  .autoEnter = true,
                  .prompt = "Launch from:" + game::NumberText(turn.lastLaunchPlanet) + " (Y/N)",
                  .row = kPromptRow,
@@ -160,7 +160,7 @@ int ReadLaunchPlanet(Turn& turn) {
       if (answer == "Y" || answer == "y") return turn.lastLaunchPlanet;
     } else {
       door::Ask({.maxLength = 3,
-                 .timeoutSeconds = 180,
+                 .timeoutSeconds = door_session.answerTimeout,
                  .autoEnter = true,
                  .prompt = "Launch from:",
                  .row = kPromptRow,

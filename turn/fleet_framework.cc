@@ -72,7 +72,7 @@ std::string TechText(int tech) { return LastChars(RightText(tech, 4) + ".0", 4);
 const std::string& AskFleetNumberOrEnd(Turn& turn, int maxLength, const std::string& prompt, int promptColour,
                                        int row, int column) {
   door::Ask({.maxLength = maxLength,
-             .timeoutSeconds = 180,
+             .timeoutSeconds = door_session.answerTimeout,
              .autoEnter = true,
              .prompt = prompt,
              .promptForeground = promptColour,

@@ -19,7 +19,7 @@ inline constexpr int kOwnerColour = 9;
 void TakeOperatingFleet(Turn& turn);
 
 // A number question of the fleet screens: at most `maxLength` keys, ended
-// by the last key or ENTER, 180 seconds to answer, echoed in bright white;
+// by the last key or ENTER, the session's time-out to answer, echoed in bright white;
 // `prompt` in `promptColour` on black at (`row`, `column`). Returns the
 // answer; a time-out ends the turn through SaveAndReturn, while a typed
 // "-1" is returned like any other number.

@@ -53,7 +53,7 @@ int AskShipsToMove(Turn& turn, int type) {
                              (have == 0 ? std::string("0):") : "0 -" + game::NumberText(have) + "):");
   for (;;) {
     door::Ask({.maxLength = 3,
-               .timeoutSeconds = 180,
+               .timeoutSeconds = door_session.answerTimeout,
                .echoForeground = 14,
                .prompt = prompt,
                .row = 21,

@@ -83,7 +83,7 @@ void ShowListing(Turn& turn) {
 // time-out answer ends the turn.
 std::optional<int> ReadNumber(Turn& turn) {
   door::Ask({.maxLength = 3,
-             .timeoutSeconds = 180,
+             .timeoutSeconds = door_session.answerTimeout,
              .autoEnter = true,
              .promptForeground = 0,
              .row = kPromptRow,

@@ -205,7 +205,6 @@ void RunTurn() {
   s.doorTitle = "Nova Drift-2";
   s.shortName = "nd2";
   s.doorVersion = " 2.20";
-  s.keyTimeout = 240;
   DoorStart();
   s.ansi = -1;
   Turn turn;

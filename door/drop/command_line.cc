@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace door {
 namespace {
@@ -15,6 +16,20 @@ std::string Upper(std::string text) {
 // character that does not belong to a number, nothing reads as 0.
 int Number(const std::string& text) { return std::atoi(text.c_str()); }
 
+constexpr char kIdleSwitch[] = "--IDLE=";
+
+// The seconds of an --idle= value: digits only, within the range; nothing
+// otherwise.
+std::optional<int> IdleSeconds(const std::string& value) {
+  if (value.empty() || value.size() > 6) return std::nullopt;
+  for (char c : value) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  int seconds = Number(value);
+  if (seconds < kMinIdleSeconds || seconds > kMaxIdleSeconds) return std::nullopt;
+  return seconds;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& words, const EnvLookup& env) {
@@ -25,11 +40,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, const EnvLoo
   bool slash_or_star = false;
   for (const std::string& word : words) {
     if (IsLineOption(word)) continue;
+    std::string upper = Upper(word);
+    if (upper.rfind(kIdleSwitch, 0) == 0) {
+      std::optional<int> seconds = IdleSeconds(upper.substr(sizeof kIdleSwitch - 1));
+      if (seconds) {
+        cl.idleSeconds = *seconds;
+      } else {
+        cl.idleRefused = true;
+      }
+      continue;
+    }
     if (cl.configPath.empty()) {
       cl.configPath = word;
       continue;
     }
-    std::string upper = Upper(word);
     if (upper == "LOCAL") cl.local = true;
     if (upper == "/FD") cl.fossil = true;
     if (upper == "%IRQ%") irq_from_env = true;
@@ -45,5 +69,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, const EnvLoo
   }
   return cl;
 }
+
+IdleLimits IdleLimitsOf(int idle_seconds) { return {idle_seconds, idle_seconds + idle_seconds / 3}; }
 
 }  // namespace door

@@ -50,5 +50,35 @@ TEST(CommandLineTest, LineSwitches) {
   EXPECT_EQ(-1, ParseCommandLine({"nd.cfg", "--socket=x"}, Env).line.socketFd);
 }
 
+TEST(CommandLineTest, IdleSwitch) {
+  struct Case {
+    std::vector<std::string> words;
+    int seconds;
+    bool refused;
+  } cases[] = {
+      {{"nd.cfg"}, 180, false},
+      {{"nd.cfg", "--idle=45"}, 45, false},
+      {{"--IDLE=600", "nd.cfg"}, 600, false},  // before the path, and in any case
+      {{"nd.cfg", "--idle=30"}, 30, false},
+      {{"nd.cfg", "--idle=3600"}, 3600, false},
+      {{"nd.cfg", "--idle=29"}, 180, true},
+      {{"nd.cfg", "--idle=3601"}, 180, true},
+      {{"nd.cfg", "--idle=0"}, 180, true},
+      {{"nd.cfg", "--idle=-60"}, 180, true},
+      {{"nd.cfg", "--idle=5m"}, 180, true},
+      {{"nd.cfg", "--idle= 60"}, 180, true},
+      {{"nd.cfg", "--idle="}, 180, true},
+      {{"nd.cfg", "--idle=99999999999"}, 180, true},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl = ParseCommandLine(c.words, Env);
+    std::string name = c.words.size() > 1 ? c.words[1] : c.words[0];
+    EXPECT_EQ("nd.cfg", cl.configPath) << name;
+    EXPECT_EQ(c.seconds, cl.idleSeconds) << name;
+    EXPECT_EQ(c.refused, cl.idleRefused) << name;
+    EXPECT_EQ(c.words, cl.words) << name;  // handed on to the other program as given
+  }
+}
+
 }  // namespace
 }  // namespace door

@@ -37,6 +37,7 @@ enum DropFileType : int {
 // Place numbers handed to the error trap with an error number. The readers'
 // check numbers double as the places of their other read errors.
 enum DropPlace : int {
+  kPlaceCommandLine = 5,  // a switch whose value was refused (logged, not trapped)
   kPlaceConfigFile = 10,
   kPlaceCallinfo = 20,
   kPlaceDoorSys = 30,
