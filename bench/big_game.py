@@ -22,6 +22,15 @@ CALLERS = ("Ann Caller", "Bob Second", "Cy Third", "Di Fourth")
 def make_folder(graphics="GR"):
     """`graphics` "NG": the drop file says the caller's terminal takes no ANSI."""
     folder = DoorFolder(seed=True, drop_lines=door_sys_lines(graphics=graphics))
+    write_game(folder.path, 1)
+    gf.write(folder.path, "games.nd", gf.games_text([(1, PLAYERS, PLAYERS)]))
+    gf.write_callers(folder.path, [(c, e, [(1, i + 1)]) for i, (c, e) in enumerate(zip(CALLERS, EMPIRES))])
+    return folder
+
+
+def write_game(path, game_no):
+    """Game `game_no` of the largest shape in the folder `path` (its players
+    are in no registry: the caller writes games.nd and user.nd)."""
     header = gf.header_text(PLAYERS, 100, FLEETS, PLANETS, 2, 1, 9999, "01-01-2020",
                             [(e, 1) for e in EMPIRES])
     planets = []
@@ -32,10 +41,7 @@ def make_folder(graphics="GR"):
     fleets = {(p, f): fp.fleet(10 * p + f, 10 * p + f, 10 * p + f, fp.ships_of(sc=1, de=f % 3, es=1), 10)
               for p in range(1, PLAYERS + 1) for f in range(1, FLEETS + 1)}
     knowledge = {(1, n): 1 + n % 2 for n in range(1, 301)}
-    fp.write_game(folder.path, 1, header, planets, fleets, FLEETS, PLAYERS, PLANETS, knowledge)
-    gf.write(folder.path, "games.nd", gf.games_text([(1, PLAYERS, PLAYERS)]))
-    gf.write_callers(folder.path, [(c, e, [(1, i + 1)]) for i, (c, e) in enumerate(zip(CALLERS, EMPIRES))])
-    return folder
+    fp.write_game(path, game_no, header, planets, fleets, FLEETS, PLAYERS, PLANETS, knowledge)
 
 
 def program(build, name):

@@ -10,8 +10,10 @@ play again:
   replaces itself with nd2, which loads the game);
 - turn -> lobby: from the last key of the turn to the lobby's prompt (nd2
   saves and replaces itself with nd1, which reads the registries again).
-Both are set against two do-nothing program replacements (bench/exec_chain),
-the least any hand-off can cost here. Target: the round trip under 15 ms.
+Both are set against two do-nothing program replacements (bench/exec_chain,
+linked as the programs are), the least any hand-off can cost on the machine
+it runs on, measured in the same run. Target: the round trip at most 3.5x
+that, on a quiet host (exit code 1 when missed).
 
     bench/handoff.py [build-dir] [rounds]
 """
@@ -32,7 +34,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests"))
 import fleet_play as fp  # noqa: E402
 from door_folder import DoorFolder  # noqa: E402
 
-TARGET_MS = 15.0
+TARGET_RATIO = 3.5
 
 
 def set_last_played(path, game, date):
@@ -90,35 +92,38 @@ def one_round(template):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def exec_pair_ms():
-    """Two do-nothing program replacements, median of many runs."""
+def exec_pair_samples(count):
+    """`count` timings of two do-nothing program replacements, in ms."""
     chain = os.path.join(build, "bench", "exec_chain")
 
-    def run(count):
+    def run(n):
         start = time.perf_counter()
-        subprocess.run([chain, str(count)], check=True)
+        subprocess.run([chain, str(n)], check=True)
         return time.perf_counter() - start
 
-    samples = []
-    for _ in range(200):
-        samples.append(run(2) - run(0))
-    return statistics.median(samples) * 1000
+    return [(run(2) - run(0)) * 1000 for _ in range(count)]
 
 
 def main():
     template = DoorFolder(seed=True)
     first_turn(template)
-    results = [one_round(template) for _ in range(rounds)]
+    # The yardstick is timed between the rounds, so that both see the host
+    # as it is at the time.
+    results, pairs = [], []
+    for _ in range(rounds):
+        results.append(one_round(template))
+        pairs += exec_pair_samples(15)
     to_turn = statistics.median(r[0] for r in results)
     back = statistics.median(r[1] for r in results)
     round_trip = to_turn + back
-    yardstick = exec_pair_ms()
+    yardstick = statistics.median(pairs)
+    ratio = round_trip / yardstick
     print("hand-off lobby -> turn (median of %d): %6.1f ms" % (rounds, to_turn))
     print("hand-off turn -> lobby (median of %d): %6.1f ms" % (rounds, back))
-    print("round trip: %.1f ms (target under %.0f ms) %s" %
-          (round_trip, TARGET_MS, "met" if round_trip < TARGET_MS else "NOT MET"))
-    print("two do-nothing program replacements: %.2f ms; the round trip is %.1fx that" %
-          (yardstick, round_trip / yardstick))
+    print("two do-nothing program replacements (median of %d): %.2f ms" % (len(pairs), yardstick))
+    print("round trip: %.1f ms, %.2fx the two replacements (target at most %.1fx) %s" %
+          (round_trip, ratio, TARGET_RATIO, "met" if ratio <= TARGET_RATIO else "NOT MET"))
+    sys.exit(0 if ratio <= TARGET_RATIO else 1)
 
 
 if __name__ == "__main__":

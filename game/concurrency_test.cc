@@ -233,5 +233,28 @@ TEST(ConcurrencyTest, CreatingAndJoiningGamesOnEightNodes) {
   }
 }
 
+// Callers arriving on eight nodes at once see the two title screens in
+// turn: no two arrivals read the same count, none is lost.
+TEST(ConcurrencyTest, OpeningScreensTakeTurnsOnEightNodes) {
+  testing::ScratchDir dir;
+  constexpr int kNodes = 8;
+  constexpr int kArrivals = 25;  // on each node
+  std::string reports = RunOnNodes(kNodes, [&](int node, int fd) {
+    for (int k = 0; k < kArrivals; ++k) {
+      int screen = 0;
+      if (!NextOpeningScreen(dir.path(), &screen).ok()) return false;
+      Report(fd, std::to_string(screen));
+    }
+    return true;
+  });
+  std::map<int, int> shown;
+  for (const auto& l : Lines(reports)) ++shown[l.at(0)];
+  EXPECT_EQ((std::map<int, int>{{1, kNodes * kArrivals / 2}, {2, kNodes * kArrivals / 2}}), shown);
+  int n = 0;
+  ASSERT_TRUE(ReadOpenCounter(dir.path(), &n).ok());
+  EXPECT_EQ(1, n);
+  EXPECT_EQ((std::set<std::string>{"open.fil"}), dir.Names());  // no temporary left
+}
+
 }  // namespace
 }  // namespace game

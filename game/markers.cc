@@ -350,11 +350,24 @@ Status ReadOpenCounter(const std::string& dir, int* n) {
   return ReadNumberFile(dir, kOpenCounterFile, n);
 }
 
+namespace {
+
+// The counter only picks the next caller's title screen: it is replaced
+// whole but never flushed. Every arriving caller rewrites it under the
+// folder's lock, so a flush would keep every other node waiting on the disk
+// for it; after a crash of the machine it holds the old count, the new one or
+// nothing, and nothing counts as a missing counter.
+Status ReplaceOpenCounter(const std::string& dir, int n) {
+  return ReplaceSessionFile(dir, kOpenCounterFile, NumberLine(n));
+}
+
+}  // namespace
+
 Status WriteOpenCounter(const std::string& dir, int n) {
   DirectoryLock lock;
   Status s = lock.Acquire(dir);
   if (!s.ok()) return s;
-  return CommitFiles(dir, {{kOpenCounterFile, NumberLine(n), ""}});
+  return ReplaceOpenCounter(dir, n);
 }
 
 Status NextOpeningScreen(const std::string& dir, int* screen) {
@@ -370,7 +383,7 @@ Status NextOpeningScreen(const std::string& dir, int* screen) {
     if (!s.ok()) return s;
   }
   int next = (n + 1 > 2 || n + 1 < 1) ? 1 : n + 1;
-  s = CommitFiles(dir, {{kOpenCounterFile, NumberLine(next), ""}});
+  s = ReplaceOpenCounter(dir, next);
   if (!s.ok()) return s;
   *screen = n == 2 ? 2 : 1;
   return Status::Ok();

@@ -87,7 +87,8 @@ Status TakeBackHandOff(const std::string& dir, int node);
 // node marker and hand-off file whose game's lock is not held for its node.
 Status RecoverStaleFiles(const std::string& dir);
 
-// "open.fil" as a number (a missing file is 53), and written whole.
+// "open.fil" as a number (a missing file is 53), and replaced whole (never
+// flushed: it only picks the next title screen).
 Status ReadOpenCounter(const std::string& dir, int* n);
 Status WriteOpenCounter(const std::string& dir, int n);
 // Takes the next arriving caller's opening screen in one step: *screen is 2

@@ -367,8 +367,19 @@ void RunLobby() {
   if (lists) Menu(lobby, *lists);
   if (!back) {
     Arrive(lobby);
+    // The caller's record, the registry and the games' headers, in one
+    // hold of the folder as on the way back from a turn: every hold is a
+    // wait in line behind the other nodes. A new caller is enrolled below,
+    // with the folder let go while he names his empire.
+    game::DirectoryLock hold;
+    Check(hold.Acquire(lobby.dir), kPlaceCallerLookup);
     search = SearchCaller(lobby);
+    if (search.recordNo != 0) {
+      lobby.userRecordNo = search.recordNo;
+      lists = ReloadStatus(lobby);
+    }
   }
+  if (lists) Menu(lobby, *lists);
   LookUpCaller(lobby, search);
   StatusScreenAndMenu(lobby, true);
 }

@@ -4,9 +4,10 @@
 set -e
 # The whole-program tests also call in as a telnet caller would: through
 # telnetd (inetutils', for its -E) or socat, with the telnet client in tmux.
-# strace counts the system calls of a turn for bench/turn_syscalls.py.
+# strace and perf look inside a turn for the benchmarks (bench/turn_syscalls.py,
+# bench/lock_holds.py).
 packages="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pyte tmux
-  inetutils-telnet inetutils-telnetd socat strace"
+  inetutils-telnet inetutils-telnetd socat strace linux-perf"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
