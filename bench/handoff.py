@@ -19,6 +19,7 @@ that, on a quiet host (exit code 1 when missed).
 """
 
 import os
+import select
 import shutil
 import statistics
 import subprocess
@@ -57,6 +58,28 @@ def first_turn(folder):
     fp.leave(line)
 
 
+def arrival(line, texts, timeout=15):
+    """Reads the caller's line until one of `texts` shows on the screen:
+    (that text, the moment the bytes that completed it came off the line).
+    The moment is taken before the terminal emulator draws them, so that the
+    emulator's own work, the bench's and not the door's, is not counted."""
+    c = line.c
+    deadline = time.monotonic() + timeout
+    arrived = time.monotonic()
+    while True:
+        for text in texts:
+            if line.shows(text):
+                return text, arrived
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([c.fd], [], [], left)[0]:
+            raise AssertionError("none of %r arrived; screen:\n%s" % (texts, c.dump()))
+        data = os.read(c.fd, 65536)
+        arrived = time.monotonic()
+        if not data:
+            raise AssertionError("the door ended; screen:\n%s" % c.dump())
+        c._take(data)
+
+
 def one_round(template):
     """One visit in a copy of `template`: (lobby->turn ms, turn->lobby ms)."""
     work = tempfile.mkdtemp(prefix="nd-handoff-")
@@ -72,16 +95,16 @@ def one_round(template):
         line.settle(0.05)
         start = time.monotonic()
         line.type("\r")
-        line.wait("Colonization Report", timeout=15)
-        to_turn = time.monotonic() - start
+        _, arrived = arrival(line, ["Colonization Report"])
+        to_turn = arrived - start
         fp.report_to_menu(line)
         # Q until the lobby is back; the clock runs from the key that ends the turn.
         line.type("q")
         last = time.monotonic()
         while True:
-            seen = line.wait_any([fp.LOBBY_PROMPT, "this turn anyway?", fp.OPS_MENU], timeout=15)
+            seen, arrived = arrival(line, [fp.LOBBY_PROMPT, "this turn anyway?", fp.OPS_MENU])
             if seen == fp.LOBBY_PROMPT:
-                back = time.monotonic() - last
+                back = arrived - last
                 break
             line.settle(0.05)
             line.type("q" if seen == fp.OPS_MENU else "y")

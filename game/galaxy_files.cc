@@ -169,10 +169,18 @@ Status WriteHeader(const std::string& dir, int game_no, const GameHeader& header
   std::vector<FileUpdate> updates;
   Status s = AppendHeaderFile(game_no, header, &updates);
   if (!s.ok()) return s;
+  // The node holds the game: nobody else writes its files, which reach the
+  // disk before the folder is taken from the other nodes.
+  PreparedCommit prepared;
+  s = PrepareCommit(dir, updates, &prepared);
+  if (!s.ok()) return s;
   DirectoryLock lock;
   s = lock.Acquire(dir);
-  if (!s.ok()) return s;
-  return CommitFiles(dir, updates);
+  if (!s.ok()) {
+    DiscardPrepared(dir, prepared);
+    return s;
+  }
+  return CommitPrepared(dir, prepared);
 }
 
 Status AppendGameFiles(int game_no, const Game& game, std::vector<FileUpdate>* updates) {
@@ -211,10 +219,18 @@ Status SaveGame(const std::string& dir, int game_no, const Game& game) {
   std::vector<FileUpdate> updates;
   Status s = AppendGameFiles(game_no, game, &updates);
   if (!s.ok()) return s;
+  // The node holds the game: nobody else writes its files, which reach the
+  // disk before the folder is taken from the other nodes.
+  PreparedCommit prepared;
+  s = PrepareCommit(dir, updates, &prepared);
+  if (!s.ok()) return s;
   DirectoryLock lock;
   s = lock.Acquire(dir);
-  if (!s.ok()) return s;
-  return CommitFiles(dir, updates);
+  if (!s.ok()) {
+    DiscardPrepared(dir, prepared);
+    return s;
+  }
+  return CommitPrepared(dir, prepared);
 }
 
 }  // namespace game

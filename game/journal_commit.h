@@ -63,6 +63,41 @@ Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& update
 Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& updates,
                      const std::vector<std::string>& removals);
 
+// A commit of files that no other process writes meanwhile (a game's four
+// files, which only the node holding the game writes): its new files are
+// written and flushed before the folder's lock is taken, under names of this
+// process's own (the target's name + "." + the process id + ".new"), so that
+// the other nodes do not wait on the disk for them. Under the lock only the
+// journal, the moment of commit and the renames remain. A program killed
+// before the moment of commit leaves the old files and its prepared ones,
+// which the next preparation of the same files removes.
+
+// One step of a journal: `temp` renamed to `target`, or `target` deleted
+// when `temp` is empty.
+struct JournalStep {
+  std::string temp;
+  std::string target;
+};
+
+// Files prepared by PrepareCommit.
+struct PreparedCommit {
+  std::vector<JournalStep> steps;
+};
+
+// Writes and flushes the new files of `updates` (their `tempName` unused).
+// On failure nothing of them is left.
+// REQUIRES: no other process writes these files until the commit is done or
+// discarded.
+Status PrepareCommit(const std::string& dir, const std::vector<FileUpdate>& updates, PreparedCommit* prepared);
+
+// Replaces the prepared files' targets with them, all or none. The prepared
+// files are used up, whatever the outcome.
+// REQUIRES: this process holds the DirectoryLock of `dir`.
+Status CommitPrepared(const std::string& dir, const PreparedCommit& prepared);
+
+// Removes the prepared files, when CommitPrepared is not to be called.
+void DiscardPrepared(const std::string& dir, const PreparedCommit& prepared);
+
 // Completes a commit cut off after its moment of commit; nothing when there
 // is no journal. DirectoryLock::Acquire calls it.
 // REQUIRES: this process holds the DirectoryLock of `dir`.

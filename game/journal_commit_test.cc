@@ -139,5 +139,38 @@ TEST(JournalCommitTest, ACommitWhoseFolderCannotBeFlushedLeavesTheOldFiles) {
   EXPECT_EQ("old three", dir.Read("3.gax"));
 }
 
+// A game's files are written and flushed before the folder's lock is taken:
+// until the commit the old files stand, and a preparation cut off by a kill
+// (another process's names) is cleared by the next one of the same files.
+TEST(JournalCommitTest, PreparedFilesStandAsideUntilTheirCommit) {
+  testing::ScratchDir dir;
+  dir.Write("1.gax", "old one");
+  dir.Write("1.PLT", "old planets");
+  dir.Write("1.gax.4242.new", "killed");   // a killed program's
+  dir.Write("1.PLT.77.new", "killed");     // another's
+  dir.Write("2.gax.4242.new", "killed");   // another game's: left to its own save
+  dir.Write("1.gax.x.new", "not ours");    // no process's name
+  PreparedCommit prepared;
+  ASSERT_TRUE(PrepareCommit(dir.path(), {{"1.gax", "new one", ""}, {"1.plt", "new planets", ""}}, &prepared).ok());
+  EXPECT_EQ("old one", dir.Read("1.gax"));
+  EXPECT_EQ(6u, dir.Names().size());  // the two targets, the two prepared, the two not theirs
+  EXPECT_FALSE(dir.Has("1.gax.4242.new"));
+  EXPECT_FALSE(dir.Has("1.PLT.77.new"));
+  {
+    DirectoryLock lock;
+    ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+    ASSERT_TRUE(CommitPrepared(dir.path(), prepared).ok());
+  }
+  EXPECT_EQ((std::set<std::string>{"1.gax", "1.PLT", "2.gax.4242.new", "1.gax.x.new"}), dir.Names());
+  EXPECT_EQ("new one", dir.Read("1.gax"));
+  EXPECT_EQ("new planets", dir.Read("1.PLT"));  // its spelling kept
+
+  // Discarded: nothing changes, nothing is left.
+  ASSERT_TRUE(PrepareCommit(dir.path(), {{"1.gax", "newer", ""}, {"1.PLT", "newer", ""}}, &prepared).ok());
+  DiscardPrepared(dir.path(), prepared);
+  EXPECT_EQ((std::set<std::string>{"1.gax", "1.PLT", "2.gax.4242.new", "1.gax.x.new"}), dir.Names());
+  EXPECT_EQ("new one", dir.Read("1.gax"));
+}
+
 }  // namespace
 }  // namespace game
