@@ -7,11 +7,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
 #include "door/console/console.h"
+#include "door/drop/drop_format.h"
+#include "door/drop/error_log.h"
 #include "door/drop/node_files.h"
 #include "door/platform/clock.h"
 #include "door/session.h"
@@ -86,8 +89,13 @@ bool SameFile(int fd, const std::string& path, off_t* size = nullptr) {
 
 void OpenStatus(int node) {
   std::string name = NodeStatusFileName(node);
-  int fd = open(name.c_str(), O_RDWR | O_CREAT, 0644);
-  if (fd < 0) return;
+  int fd = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    // A link planted there would have the status written over a file
+    // elsewhere: never followed, and the sysop is told.
+    if (errno == ELOOP) LogErrorLine(TrapLogLine(64, kPlaceNodeStatus, door_session.clock->Now()));
+    return;
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);  // a living door on the same node number has it
     return;

@@ -1,6 +1,7 @@
 #include "game/file_writes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,10 +22,33 @@ Status WriteAll(int fd, std::string_view data, std::string_view name) {
   return Status::Ok();
 }
 
+namespace {
+
+// Creates the file at `path` afresh for writing into *fd, never through a
+// link: whoever may write in the folder could have planted one at a name the
+// game writes, to have the game write over a file elsewhere. A regular file
+// there (the remains of a write cut short, perhaps by a node that runs under
+// another user) is removed first: the new file is a new one all the same.
+// Returns 0 or the errno: ELOOP for a link or anything else that is no
+// regular file.
+int CreateFresh(const std::string& path, int* fd) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    *fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (*fd >= 0) return 0;
+    if (errno != EEXIST) return errno;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) continue;  // gone meanwhile
+    if (!S_ISREG(st.st_mode)) return ELOOP;
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+  }
+  return EEXIST;
+}
+
+}  // namespace
+
 Status WriteFile(const std::string& dir, const std::string& name, std::string_view data, Flush flush, int* kept) {
-  std::string path = JoinPath(dir, name);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return OpenError(errno, dir, name);
+  int fd = -1;
+  if (int err = CreateFresh(JoinPath(dir, name), &fd)) return OpenError(err, dir, name);
   Status s = WriteAll(fd, data, name);
   if (s.ok() && flush == Flush::kNow && fdatasync(fd) != 0) s = Status::FromErrno(errno, name);
   if (s.ok() && flush == Flush::kStart) {

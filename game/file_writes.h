@@ -24,8 +24,9 @@ enum class Flush {
            // open in *kept for the caller's FlushAndClose
 };
 
-// Writes a complete file under `name` (as spelled; created, or emptied
-// first). On failure the partial file is removed and nothing is kept open.
+// Writes a complete file under `name` (as spelled), created afresh: never
+// through a link found there (64 Bad file name); a regular file there is
+// replaced. On failure the partial file is removed and nothing is kept open.
 Status WriteFile(const std::string& dir, const std::string& name, std::string_view data, Flush flush,
                  int* kept = nullptr);
 

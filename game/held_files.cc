@@ -27,7 +27,7 @@ Status CreateHeld(const std::string& dir, std::string_view name, std::string_vie
   }
   const std::string spelled(name);
   // No O_CLOEXEC: the hold goes on in the program that replaces this one.
-  int held = open(JoinPath(dir, name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+  int held = open(JoinPath(dir, name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
   if (held < 0) return OpenError(errno, dir, name);
   NoteThere(dir, spelled);
   Status s = WriteAll(held, contents, name);

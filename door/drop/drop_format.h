@@ -50,6 +50,7 @@ enum DropPlace : int {
   kPlaceUsersSys = 55,
   kPlaceTribbs = 73,
   kPlaceUserinfo = 75,
+  kPlaceNodeStatus = 80,  // a link where the node's status file belongs (logged, not trapped)
   kPlaceSfdoors = 120,
   // The write-back: 300 + the type of the file written, and the two
   // PCBoard files shared by all nodes.
