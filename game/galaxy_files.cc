@@ -58,13 +58,30 @@ void ResetUnread(const GameHeader& h, Game* game) {
 // (63 for the first record that holds other bytes). Fleet and knowledge
 // files may end early, as hand-written ones do: their missing records are
 // empty. An empty one, though, is what a crash leaves, not a game without
-// fleets or sight (62).
+// fleets or sight (62), and so is one that ends inside a record's numbers:
+// the record would be saved back whole with what it lost read as blanks.
+// A file may end before a record's reserved bytes (file_format.h puts them
+// last), as a hand-written one whose trailing blanks were trimmed does.
+
+// The bytes of a record before its reserved ones.
+constexpr size_t kPlanetNumbers = kPlanetRecordSize - kReservedSize;
+constexpr size_t kFleetNumbers = kFleetRecordSize - kReservedSize;
+
+// 62 when `file` ends inside the first `numbers` bytes of one of its records
+// 1..`count` (of `size` bytes each); it may end at any record's end.
+Status CheckNotCut(std::string_view file, size_t size, size_t numbers, int count, const std::string& name) {
+  size_t whole = file.size() / size;
+  size_t rest = file.size() % size;
+  if (whole < static_cast<size_t>(count) && rest > 0 && rest < numbers) {
+    return Status::Error(ErrorCode::kInputPastEnd, name + ": cut short in record " + std::to_string(whole + 1));
+  }
+  return Status::Ok();
+}
 
 Status LoadPlanets(std::string_view planets, int game_no, Game* game) {
   const GameHeader& h = game->header;
-  constexpr size_t kPlanetData = 28;  // the number fields before the 20 reserved bytes
   if (h.planetCount > 0 &&
-      planets.size() < static_cast<size_t>(h.planetCount - 1) * kPlanetRecordSize + kPlanetData) {
+      planets.size() < static_cast<size_t>(h.planetCount - 1) * kPlanetRecordSize + kPlanetNumbers) {
     return Status::Error(ErrorCode::kInputPastEnd, PlanetFileName(game_no) + ": cut short");
   }
   for (int n = 1; n <= h.planetCount; ++n) {
@@ -77,6 +94,9 @@ Status LoadPlanets(std::string_view planets, int game_no, Game* game) {
 
 Status LoadFleets(std::string_view fleets, int game_no, Game* game) {
   const GameHeader& h = game->header;
+  Status s = CheckNotCut(fleets, kFleetRecordSize, kFleetNumbers, h.playerCount * h.fleetsPerPlayer,
+                         FleetFileName(game_no));
+  if (!s.ok()) return s;
   for (int p = 1; p <= h.playerCount; ++p) {
     for (int f = 1; f <= h.fleetsPerPlayer; ++f) {
       int r = FleetRecordNumber(p, f, h.fleetsPerPlayer);
@@ -90,6 +110,9 @@ Status LoadFleets(std::string_view fleets, int game_no, Game* game) {
 
 Status LoadKnowledge(std::string_view knowledge, int game_no, Game* game) {
   const GameHeader& h = game->header;
+  Status s = CheckNotCut(knowledge, kKnowledgeRecordSize, kKnowledgeRecordSize, h.playerCount * h.planetCount,
+                         KnowledgeFileName(game_no));
+  if (!s.ok()) return s;
   for (int p = 1; p <= h.playerCount; ++p) {
     for (int n = 1; n <= h.planetCount; ++n) {
       int r = KnowledgeRecordNumber(p, n, h.planetCount);

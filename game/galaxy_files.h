@@ -38,9 +38,12 @@ Status WriteHeader(const std::string& dir, int game_no, const GameHeader& header
 // knowledge of every planet. Entries past those counts, and the per-turn
 // values, are left at their defaults. A missing file is 53; a header whose
 // counts exceed the tables (4 players, 19 fleets, 900 planets) is 63; a
-// damaged record file is 62 (cut or empty) or 63 (a record that holds other
-// than numbers). Records are checked as they are read: after an error found
-// in a record file, *game holds part of the game and must not be played.
+// damaged record file is 62 (empty, short of a planet, or ending inside a
+// record's numbers) or 63 (a record that holds other than numbers). Fleet
+// and knowledge files may end early at a record's end: the records past it
+// are empty slots and unknown planets. Records are checked as they are read:
+// after an error found in a record file, *game holds part of the game and
+// must not be played.
 Status LoadGame(const std::string& dir, int game_no, Game* game);
 
 // Saves the whole game as it is in memory (lastPlayed included: the turn

@@ -80,7 +80,8 @@ TEST(GalaxyFilesTest, HandWrittenFilesInOtherCaseLoadAndKeepTheirNames) {
             "2\r\n100\r\n3\r\n2\r\n4\r\n1\r\n300\r\n01-02-1995\r\nRed\r\n3\r\nBlue\r\n2\r\n");
   dir.Write("7.plt", std::string("  10  20  30 12   5  9 1 100") + std::string(20, ' ') +
                          std::string("  40  50  60  3  -2  4 2   0") + std::string(20, ' '));
-  dir.Write("7.flt", "  10  20  30   8  12   2  12   1");  // one short record
+  // One record, its reserved bytes left off.
+  dir.Write("7.flt", "  10  20  30   8  12   2  12   1   0   0   0   0   0   0");
   dir.Write("7.vis", " 2 1");                              // player 1 only
   auto g = std::make_unique<Game>();
   ASSERT_TRUE(LoadGame(dir.path(), 7, g.get()).ok());
@@ -133,6 +134,60 @@ TEST(GalaxyFilesTest, DamagedRecordFilesAreErrorsNotEmptyRecords) {
     dir.Write(c.name, c.damage(dir.Read(c.name)));
     auto g = std::make_unique<Game>();
     EXPECT_EQ(c.code, LoadGame(dir.path(), 2, g.get()).code()) << c.what;
+  }
+}
+
+// A fleet or knowledge file may end early at a record's end (its missing
+// records are empty slots, unknown planets) or after a record's numbers (the
+// reserved bytes left off); one that ends inside a record's numbers lost
+// part of a record the next save would write back whole: 62.
+TEST(GalaxyFilesTest, RecordFilesCutInsideARecordAreErrors) {
+  constexpr size_t kFleet = kFleetRecordSize;
+  struct Case {
+    const char* name;
+    size_t length;  // bytes kept of 6 fleet records (456) or 40 + 40 knowledge records (80)
+    bool loads;
+  };
+  const Case cases[] = {
+      {"2.FLT", 1, false},                       // inside the first record
+      {"2.FLT", 100, false},                     // the second record up to its tech
+      {"2.FLT", 4 * kFleet + 30, false},         // inside the fifth record's ships
+      {"2.FLT", 5 * kFleet + 55, false},         // the last record's last ship count cut
+      {"2.FLT", 2 * kFleet, true},               // at a record's end
+      {"2.FLT", 2 * kFleet + 56, true},          // the third record's numbers whole
+      {"2.FLT", 6 * kFleet - 1, true},           // the last reserved byte gone
+      {"2.VIS", 1, false},
+      {"2.VIS", 41, false},                      // player 2's first planet cut
+      {"2.VIS", 40, true},                       // player 1's records only
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    auto saved = MakeGame(2, 3, 20, 1);
+    ASSERT_TRUE(SaveGame(dir.path(), 2, *saved).ok());
+    dir.Write(c.name, dir.Read(c.name).substr(0, c.length));
+    auto g = std::make_unique<Game>();
+    Status s = LoadGame(dir.path(), 2, g.get());
+    const std::string what = std::string(c.name) + " cut at " + std::to_string(c.length);
+    if (!c.loads) {
+      EXPECT_EQ(ErrorCode::kInputPastEnd, s.code()) << what;
+      EXPECT_NE(std::string::npos, s.ToString().find(c.name)) << what << ": " << s.ToString();
+      continue;
+    }
+    ASSERT_TRUE(s.ok()) << what << ": " << s.ToString();
+    for (int p = 1; p <= 2; ++p) {
+      for (int f = 1; f <= 3; ++f) {
+        size_t end = static_cast<size_t>(FleetRecordNumber(p, f, 3)) * kFleet;
+        bool kept = std::string(c.name) != "2.FLT" || end - kFleet < c.length;
+        EXPECT_EQ(kept ? EncodeFleet(saved->fleets[p][f]) : EncodeFleet(FleetRecord()),
+                  EncodeFleet(g->fleets[p][f]))
+            << what << ": fleet " << p << "/" << f;
+      }
+      for (int n = 1; n <= 20; ++n) {
+        size_t end = static_cast<size_t>(KnowledgeRecordNumber(p, n, 20)) * kKnowledgeRecordSize;
+        bool kept = std::string(c.name) != "2.VIS" || end <= c.length;
+        EXPECT_EQ(kept ? saved->knowledge[p][n] : 0, g->knowledge[p][n]) << what << ": sight " << p << "/" << n;
+      }
+    }
   }
 }
 

@@ -308,14 +308,19 @@ class DamagedGameTest(TurnTest):
     as they were, never saved back with planets or fleets lost."""
 
     def test_damaged_record_files_end_the_turn_and_stay_as_they_are(self):
+        # The fleet file cut 24 bytes into fleet 2, before its tech: the
+        # fleet would be saved back with its sensor and none of its ships.
         cases = (("planets cut", "1.PLT", lambda b: b[:len(b) // 2], 62),
+                 ("fleets cut inside a record", "1.FLT", lambda b: b[:100], 62),
                  ("fleets NUL-filled", "1.FLT", lambda b: b"\0" * len(b), 63),
                  ("knowledge garbage", "1.VIS", lambda b: b"x" * len(b), 63),
                  ("fleets empty", "1.FLT", lambda b: b"", 62))
+        fleets = {(1, 1): gf.fleet_record(10, 20, 30, 12, 6, 0, 10, (3, 0, 0, 0, 0, 0, 0)),
+                  (1, 2): gf.fleet_record(40, 50, 60, 18, 4, 0, 10, (0, 2, 0, 0, 0, 0, 1))}
         for what, name, damage, error in cases:
             with self.subTest(what):
                 folder = self.folder()
-                self.game_in_progress(folder, [home()])
+                self.game_in_progress(folder, [home()], fleets)
                 damaged = damage(folder.read(name))
                 with open(folder.file(name), "wb") as f:
                     f.write(damaged)
