@@ -4,17 +4,47 @@ symbolic link at a name the door writes, to have the door write over a file
 of its user elsewhere. The door never writes through one: the file the link
 points at stays as it was, and HATCH.ERR says where the link stood."""
 
+import grp
 import os
-import re
+import pwd
+import subprocess
 import tempfile
 import unittest
 
 from turn_test import TurnTest, home
 
 ERROR_LINE = "The door met an error and logged it"
+# The board's group and the member of it who plants the links.
+BOARD_GROUP = "nd-board"
+INTRUDER = "nd-intruder"
 
 
+def make_intruder():
+    """The board's group and a second user in it, made once."""
+    try:
+        grp.getgrnam(BOARD_GROUP)
+    except KeyError:
+        subprocess.run(["groupadd", BOARD_GROUP], check=True)
+    try:
+        pwd.getpwnam(INTRUDER)
+    except KeyError:
+        subprocess.run(["useradd", "-M", "-N", "-g", BOARD_GROUP, "-s", "/usr/sbin/nologin", INTRUDER], check=True)
+
+
+@unittest.skipUnless(os.geteuid() == 0, "needs root to make a second user (useradd) who plants the links")
 class PlantedLinkTest(TurnTest):
+    @classmethod
+    def setUpClass(cls):
+        make_intruder()
+
+    def folder(self):
+        """A game folder the board's group may write in, as on a board whose
+        nodes run under users of their own."""
+        folder = super().folder()
+        os.chown(folder.path, 0, grp.getgrnam(BOARD_GROUP).gr_gid)
+        os.chmod(folder.path, 0o2775)
+        return folder
+
     def victim(self):
         """A file of the door's user outside the game folder."""
         elsewhere = tempfile.mkdtemp(prefix="nd-elsewhere-")
@@ -25,7 +55,9 @@ class PlantedLinkTest(TurnTest):
         return path
 
     def plant(self, folder, name, target):
-        os.symlink(target, folder.file(name))
+        """The intruder, a member of the board's group, plants a link."""
+        subprocess.run(["ln", "-s", target, folder.file(name)], user=INTRUDER, group=BOARD_GROUP, check=True)
+        self.assertEqual(pwd.getpwnam(INTRUDER).pw_uid, os.lstat(folder.file(name)).st_uid)
 
     def hatch_err(self, folder):
         return folder.read("HATCH.ERR").decode("latin-1") if folder.exists("HATCH.ERR") else ""
