@@ -10,19 +10,22 @@
 #include "sysop/forget.h"
 #include "sysop/listing.h"
 #include "sysop/purge.h"
+#include "sysop/shown_text.h"
 #include "sysop/watch.h"
 #include "sysop/who.h"
 
 namespace sysop {
 namespace {
 
+// A problem's text may hold what the command line or the folder's files
+// gave: shown escaped, as every text of theirs.
 int Usage(CommandContext& context, const std::string& problem) {
-  *context.err << "ndsysop: " << problem << "\n" << UsageText();
+  *context.err << "ndsysop: " << Shown(problem) << "\n" << UsageText();
   return kExitUsage;
 }
 
 int Failed(CommandContext& context, const std::string& problem) {
-  *context.err << "ndsysop: " << problem << "\n";
+  *context.err << "ndsysop: " << Shown(problem) << "\n";
   return kExitRefused;
 }
 
@@ -69,7 +72,7 @@ int RunPurge(const std::vector<std::string>& args, CommandContext& context) {
   std::vector<std::string> lines;
   game::Status s = Purge(context.dir, rule, context.clock->Now(), dry_run, &lines);
   if (!s.ok()) return FolderError(context, s);
-  for (const std::string& line : lines) *context.out << line << "\n";
+  for (const std::string& line : lines) *context.out << Shown(line) << "\n";
   return kExitOk;
 }
 
@@ -91,7 +94,7 @@ int RunForget(const std::vector<std::string>& args, CommandContext& context) {
   game::Status s = ForgetCaller(context.dir, name, &result);
   if (!s.ok()) return FolderError(context, s);
   if (!result.forgotten) return Failed(context, "not forgotten: " + result.refusal);
-  *context.out << "forgot " << name << " (record " << result.recordNo << " is free)\n";
+  *context.out << "forgot " << Shown(name) << " (record " << result.recordNo << " is free)\n";
   return kExitOk;
 }
 
@@ -127,7 +130,7 @@ const std::vector<Command>& Commands() {
       {"purge", "[--idle DAYS] [--dry-run]",
        "remove finished games (and games nobody played for more than DAYS days), renumber the rest", RunPurge},
       {"callers", "", "every caller: name, empire, games", RunCallers},
-      {"forget", "NAME", "free the record of a caller who is in no game being played", RunForget},
+      {"forget", "NAME", "free the record of a caller who is not on a node and in no game being played", RunForget},
       {"bulletin", "DIR", "write standings.ans, standings.txt and galaxyN.svg maps into DIR", RunBulletin},
   };
   return commands;

@@ -7,6 +7,7 @@
 #include "game/journal_commit.h"
 #include "sysop/folder.h"
 #include "sysop/listing.h"
+#include "sysop/who.h"
 
 namespace sysop {
 
@@ -28,6 +29,14 @@ game::Status ForgetCaller(const std::string& dir, const std::string& name, Forge
     return game::Status::Ok();
   }
   result->recordNo = record_no;
+  // A caller on a node keeps using the record until the call ends. A call
+  // that starts after this looks the caller up under the lock, after the
+  // record is freed, and meets a new caller's welcome.
+  for (const door::NodeStatus& node : ReadLiveNodes(dir)) {
+    if (game::CallerKey(node.caller) != key) continue;
+    result->refusal = name + " is on node " + std::to_string(node.node) + " now";
+    return game::Status::Ok();
+  }
   std::vector<std::string> in_play = GamesInPlay(facts.callers[static_cast<size_t>(record_no)], facts.games);
   if (!in_play.empty()) {
     result->refusal = name + " is in ";

@@ -2,11 +2,13 @@
 
 #include "game/file_format.h"
 #include "game/text_number.h"
+#include "sysop/shown_text.h"
 
 namespace sysop {
 namespace {
 
-std::string Trimmed(const std::string& text) { return std::string(game::TrimRight(text)); }
+// A text of the files, trimmed, as the terminal is given it.
+std::string Trimmed(const std::string& text) { return Shown(game::TrimRight(text)); }
 
 std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -34,11 +36,11 @@ std::string GamesListing(const std::vector<GameFacts>& games) {
   for (const GameFacts& g : games) {
     text += "game " + std::to_string(g.gameNo) + ": " + GameStatusText(g);
     if (!g.readable) {
-      text += " (" + g.problem + ")\n";
+      text += " (" + Shown(g.problem) + ")\n";
       continue;
     }
     const game::GameHeader& h = g.header;
-    text += "; day " + std::to_string(h.gameDay) + ", last played " + h.lastPlayed + "; " +
+    text += "; day " + std::to_string(h.gameDay) + ", last played " + Shown(h.lastPlayed) + "; " +
             Plural(h.playerCount, "player", "players") + ", " + Plural(h.planetCount, "planet", "planets") +
             ", galaxy size " + std::to_string(h.galaxySize) + "\n";
     text += "  " + PlayersLine(h) + "\n";
@@ -60,7 +62,7 @@ std::string CallersListing(const game::CallerTable& callers) {
                std::to_string(c.slotPlayer[k]);
     }
     text += "; games: " + (slots.empty() ? std::string("none") : slots);
-    if (c.dateText != "00/00/0000" && !Trimmed(c.dateText).empty()) text += "; last on " + c.dateText;
+    if (c.dateText != "00/00/0000" && !Trimmed(c.dateText).empty()) text += "; last on " + Shown(c.dateText);
     text += "\n";
   }
   return text.empty() ? "no callers\n" : text;

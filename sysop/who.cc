@@ -6,6 +6,7 @@
 
 #include "game/file_read.h"
 #include "game/held_files.h"
+#include "sysop/shown_text.h"
 
 namespace sysop {
 
@@ -30,8 +31,8 @@ std::string WhoListing(const std::vector<door::NodeStatus>& nodes, int64_t now) 
   std::string text = "node  caller                    game  where  minutes left\n";
   for (const door::NodeStatus& n : nodes) {
     char line[160];
-    std::snprintf(line, sizeof line, "%4d  %-25.25s %4s  %-5.5s  %12d\n", n.node, n.caller.c_str(),
-                  n.game > 0 ? std::to_string(n.game).c_str() : "-", n.place.empty() ? "-" : n.place.c_str(),
+    std::snprintf(line, sizeof line, "%4d  %-25.25s %4s  %-5.5s  %12d\n", n.node, Shown(n.caller).c_str(),
+                  n.game > 0 ? std::to_string(n.game).c_str() : "-", n.place.empty() ? "-" : Shown(n.place).c_str(),
                   door::MinutesLeftAt(n, now));
     text += line;
   }

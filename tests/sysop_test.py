@@ -9,6 +9,7 @@ import re
 import shutil
 import signal
 import subprocess
+import fcntl
 import tempfile
 import time
 import unittest
@@ -66,6 +67,27 @@ def game_files(folder):
             with open(os.path.join(folder, name), "rb") as f:
                 files[name] = f.read()
     return files
+
+
+def fnv1a(data):
+    """The 32-bit FNV-1a sum a node's status file carries."""
+    total = 2166136261
+    for byte in data:
+        total = ((total ^ byte) * 16777619) & 0xFFFFFFFF
+    return total
+
+
+def hold_node_status(test, folder, node, caller):
+    """node<node>.who naming `caller` (in the lobby, 30 minutes left), held
+    with an flock as a living door holds it, until the test ends."""
+    body = b"node=%d\ncaller=%s\ngame=0\nplace=lobby\nleft=30\nat=%d\nend\n" % (
+        node, caller.encode("cp437"), int(time.time()))
+    path = os.path.join(folder, "node%d.who" % node)
+    with open(path, "wb") as f:
+        f.write(b"sum=%d\n" % fnv1a(body) + body)
+    held = open(path, "rb")
+    test.addCleanup(held.close)
+    fcntl.flock(held, fcntl.LOCK_EX)
 
 
 class SysopTest(unittest.TestCase):
@@ -165,6 +187,34 @@ class ListingTest(SysopTest):
                           "record 3: Cy Third, empire Lyra Union; games: 3 as player 1, 4 as player 1"],
                          run.stdout.decode("cp437").splitlines())
 
+    def test_control_bytes_of_the_files_reach_the_terminal_escaped(self):
+        # A caller may type an escape sequence into a name: it reaches the
+        # sysop's terminal in caret notation, CP437's letters as they are.
+        folder = self.folder()
+        name, empire = "Ev\x1b[2Jil\x7f", "R\u00e9d\x1b]0;pwned\x07"
+        games = [(1, [(empire, 4), ("Orion League", 4)], "\x0c3-01-2020")]
+        self.write_games(folder.path, games, [(name, empire, [(1, 1)]), ("Bob Second", "Orion League", [(1, 2)])])
+        hold_node_status(self, folder.path, 4, name)
+        shown_name, shown_empire = "Ev^[[2Jil^?", "R\u00e9d^[]0;pwned^G"
+        cases = [
+            # (arguments, exit code, what standard output or error holds)
+            (("who",), 0, "   4  " + shown_name + " " * 18 + "-  lobby"),
+            (("callers",), 0, "record 1: %s, empire %s; games: 1 as player 1" % (shown_name, shown_empire)),
+            (("games",), 0, "last played ^L3-01-2020; 2 players"),
+            (("games",), 0, "  %s (4 turns), Orion League (4 turns)" % shown_empire),
+            (("purge", "--idle", "30", "--dry-run"), 0,
+             "removed game 1: not played for %d days (last ^L3-01-2020)" % run_days("03-01-2020")),
+            (("forget", name), 2, "ndsysop: not forgotten: %s is on node 4 now" % shown_name),
+        ]
+        for args, code, text in cases:
+            with self.subTest(args=args):
+                run = sysop(folder.path, *[a.encode("cp437") for a in args])
+                self.assertEqual(code, run.returncode, run.stderr)
+                both = run.stdout + run.stderr
+                for control in b"\x1b\x7f\x07\x0c":
+                    self.assertNotIn(control, both)
+                self.assertIn(text, both.decode("cp437"))
+
     def test_usage_and_refusals(self):
         folder = self.folder()
         cases = [
@@ -215,6 +265,26 @@ class ForgetTest(SysopTest):
         c.type("Draco Pact\r")
         c.wait_text("Selection:")
         self.assertEqual(b"Dee Fourth", folder.read("user.nd")[2 * 132:2 * 132 + 10])
+
+    def test_a_caller_on_the_board_is_forgotten_only_after_the_call(self):
+        folder = self.folder()
+        games = list(FIVE)
+        games[2] = (2,) + games[2][1:]  # game 3 finished: Cy is in no game being played
+        self.write_games(folder.path, games, FIVE_CALLERS + [("Dee Fourth", "Draco Pact", [])])
+        c = self.lobby(folder, "Cy Third", node=2)
+        before = folder.read("user.nd")
+        run = sysop(folder.path, "forget", "Cy Third")
+        self.assertEqual((2, b"", "ndsysop: not forgotten: Cy Third is on node 2 now\n"),
+                         (run.returncode, run.stdout, run.stderr.decode()))
+        self.assertEqual(before, folder.read("user.nd"))
+        # The refusal is Cy's alone: a caller off the board goes meanwhile.
+        run = sysop(folder.path, "forget", "Dee Fourth")
+        self.assertEqual((0, b"forgot Dee Fourth (record 4 is free)\n"), (run.returncode, run.stdout), run.stderr)
+        c.type("q")
+        self.assertEqual(0, c.wait_exit(timeout=10))
+        run = sysop(folder.path, "forget", "Cy Third")
+        self.assertEqual((0, b"forgot Cy Third (record 3 is free)\n"), (run.returncode, run.stdout), run.stderr)
+        self.assertEqual(["Ann Caller", "Bob Second"], list(caller_slots(folder.path)))
 
 
 class PurgeTest(SysopTest):
