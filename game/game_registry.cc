@@ -78,6 +78,15 @@ Status TakeForJoin(const std::string& dir, int game_no, int node, bool* in_use, 
   return s;
 }
 
+// The first of game `game_no`'s four files found in `dir`, "" for none.
+std::string FirstFileOfGame(const std::string& dir, int game_no) {
+  for (const std::string& name :
+       {HeaderFileName(game_no), PlanetFileName(game_no), FleetFileName(game_no), KnowledgeFileName(game_no)}) {
+    if (FileExists(dir, name)) return name;
+  }
+  return "";
+}
+
 }  // namespace
 
 bool IsFreeEmpireName(std::string_view empire_name) { return TrimLeft(TrimRight(empire_name)) == kFreeName; }
@@ -184,8 +193,9 @@ Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_
   }
   // A new game's number is past every registered game: files under it are
   // another game's (the registry lost it), never to be written over.
-  for (const FileUpdate& update : updates) {
-    if (s.ok() && FileExists(dir, update.name)) s = Status::Error(ErrorCode::kFileAlreadyExists, update.name);
+  if (s.ok()) {
+    const std::string left_over = FirstFileOfGame(dir, game_no);
+    if (!left_over.empty()) s = Status::Error(ErrorCode::kFileAlreadyExists, left_over);
   }
   if (s.ok()) s = AppendGamesFile(games, &updates);
   if (!s.ok()) return s;
@@ -199,6 +209,17 @@ Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_
   if (s.ok()) s = LockForNode(dir, game_no, node);
   if (!s.ok()) return s;
   *result = {CreateOutcome::kCreated, game_no};
+  return Status::Ok();
+}
+
+Status FindLeftOverGameFile(const std::string& dir, int* game_no, std::string* left_over) {
+  DirectoryLock lock;
+  GamesTable games;
+  Status s = lock.Acquire(dir);
+  if (s.ok()) s = LoadGamesLocked(dir, &games);
+  if (!s.ok()) return s;
+  *game_no = games.gameCount + 1;
+  *left_over = FirstFileOfGame(dir, *game_no);
   return Status::Ok();
 }
 
@@ -244,8 +265,8 @@ Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int n
   }
   if (!s.ok() || slot == 0) {
     if (node != kNoNode) ReleaseGameLockLocked(dir, game_no);
-    if (!s.ok()) return s;
-    result->outcome = JoinOutcome::kNoPlayerSlot;
+    result->outcome = s.ok() ? JoinOutcome::kNoPlayerSlot : JoinOutcome::kUnreadable;
+    result->error = s.ok() ? 0 : s.number();
     return Status::Ok();
   }
   header.empireName[slot] = caller.empireName;

@@ -78,6 +78,12 @@ inline constexpr int kNoNode = -1;
 Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_no, int node,
                   Creation* result);
 
+// The number the next created game takes (gameCount + 1, read afresh under
+// the folder's lock) and the first of its four files already in the folder,
+// left behind by a game the registry lost: CreateGame will not write over it.
+// *left_over is "" when there is none.
+Status FindLeftOverGameFile(const std::string& dir, int* game_no, std::string* left_over);
+
 enum class JoinOutcome {
   kJoined,
   kNotOpen,           // no such game, or it no longer needs players
@@ -85,11 +91,13 @@ enum class JoinOutcome {
   kNoCallerSlot,      // the caller is already in nine games
   kInUse,             // another node is playing it (holderNode)
   kNoPlayerSlot,      // the header has no free slot (a damaged game)
+  kUnreadable,        // the header cannot be read (a damaged game; error)
 };
 struct Joining {
   JoinOutcome outcome = JoinOutcome::kNotOpen;
   int playerNo = 0;    // the caller's new player slot when joined
   int holderNode = 0;  // for kInUse
+  int error = 0;       // for kUnreadable: the error number of the header's read
 };
 
 // Whether `empire_name` is the name a free player slot of a game's header
@@ -107,6 +115,9 @@ bool IsFreeEmpireName(std::string_view empire_name);
 // this process holds the lock). Nothing changes on a refusal. A join is refused
 // while another living process holds the game's lock, since that node's turn
 // program would save its older header over the join; a stale lock is removed.
+// A header that cannot be read refuses the join (kUnreadable): the game is
+// damaged, the folder is not. A failure with the registry or the callers'
+// file is the returned status.
 Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int node,
                 Joining* result);
 

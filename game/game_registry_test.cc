@@ -288,6 +288,62 @@ TEST_F(GameRegistryTest, DamagedHeaderWithNoFreeSlot) {
   EXPECT_EQ(0, Caller(bob).slotGame[1]);
 }
 
+// A header that cannot be read refuses the join and names the read's error;
+// nothing is written and the game is not left locked.
+TEST_F(GameRegistryTest, AnUnreadableHeaderRefusesTheJoin) {
+  const struct {
+    const char* what;
+    const char* header;  // nullptr: no header file
+    ErrorCode error;
+  } cases[] = {{"no header", nullptr, ErrorCode::kFileNotFound},
+               {"a cut header", " 2 \r\n 100 \r\n", ErrorCode::kInputPastEnd},
+               {"seven players", " 7 \r\n 100 \r\n 3 \r\n 100 \r\n 1 \r\n 1 \r\n 250 \r\n",
+                ErrorCode::kBadRecordNumber}};
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int game_no = Create(2, jane, kNoNode).gameNo;
+    ASSERT_NE(0, game_no);
+    const std::string header = HeaderFileName(game_no);
+    if (c.header == nullptr) {
+      ASSERT_TRUE(RemoveFile(path(), header).ok());
+    } else {
+      dir_.Write(header, c.header);
+    }
+    const std::string games = dir_.Read("games.nd");
+    const std::string callers = dir_.Read("user.nd");
+    Joining j = Join(game_no, bob, 3);
+    EXPECT_EQ(JoinOutcome::kUnreadable, j.outcome);
+    EXPECT_EQ(static_cast<int>(c.error), j.error);
+    EXPECT_EQ(games, dir_.Read("games.nd"));
+    EXPECT_EQ(callers, dir_.Read("user.nd"));
+    EXPECT_FALSE(HoldsGameLock(path(), game_no));
+  }
+}
+
+// The next game's number and a file of it a lost game left behind, in any
+// case of its name.
+TEST_F(GameRegistryTest, FilesLeftUnderTheNextNumberAreFound) {
+  int jane = Enrol("Jane");
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
+  int game_no = 0;
+  std::string left_over = "?";
+  ASSERT_TRUE(FindLeftOverGameFile(path(), &game_no, &left_over).ok());
+  EXPECT_EQ(2, game_no);
+  EXPECT_EQ("", left_over);
+  for (const char* name : {"2.gax", "2.PLT", "2.flt", "2.VIS"}) {
+    SCOPED_TRACE(name);
+    dir_.Write(name, " 0");
+    ASSERT_TRUE(FindLeftOverGameFile(path(), &game_no, &left_over).ok());
+    EXPECT_EQ(2, game_no);
+    EXPECT_FALSE(left_over.empty());
+    Creation c;
+    EXPECT_EQ(ErrorCode::kFileAlreadyExists, CreateGame(path(), *Galaxy(2, jane), jane, 2, &c).code());
+    ASSERT_TRUE(RemoveFile(path(), name).ok());
+  }
+}
+
 TEST_F(GameRegistryTest, ACallerInNineGamesCannotJoin) {
   int jane = Enrol("Jane");
   int bob = Enrol("Bob");

@@ -14,7 +14,9 @@ Next PlayYourTurn(Lobby& lobby);
 
 // "Join game in progress" (menu key 4): joins `firstOpenGame` and hands
 // the caller to the turn program, or back to the status screen when the
-// caller is already in that game.
+// caller is already in that game. A game whose header cannot be read is
+// refused with kDamagedGameMessage and logged once a call; the next game
+// that needs players is joined instead, or the caller is told there is none.
 Next JoinGameInProgress(Lobby& lobby);
 
 // Writes the hand-off for `gameNo` and player slot `playerNo` (the node's
@@ -29,6 +31,12 @@ Next HandOff(Lobby& lobby, int gameNo, int playerNo);
 // returning the new game's settings (the first seven header values, gameDay
 // 1). `random` is seeded anew each time the screen starts over.
 game::GameHeader ConfigureGalaxy(Lobby& lobby, game::Random& random);
+
+// Whether a new game may be generated now: false, once the caller has been
+// told so and HATCH.ERR has the line (once a call), when files of the number
+// the new game would take are left in the folder (a game the registry lost):
+// they are the sysop's to look at, never to be written over.
+bool NewGameNumberFree(Lobby& lobby);
 
 // Scatters the planets of a configured galaxy, saves the new game, enters it
 // in the registry with the caller as player 1 and hands off to its first

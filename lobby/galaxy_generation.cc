@@ -5,6 +5,7 @@
 #include "lobby/galaxy_generation.h"
 
 #include <memory>
+#include <string>
 
 #include "door/platform/clock.h"
 #include "door/session.h"
@@ -118,6 +119,18 @@ game::Creation BuildAndEnterGalaxy(Lobby& lobby, const game::GameHeader& setting
     Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceGeneration);
   }
   return creation;
+}
+
+bool NewGameNumberFree(Lobby& lobby) {
+  int game_no = 0;
+  std::string left_over;
+  Check(game::FindLeftOverGameFile(lobby.dir, &game_no, &left_over), kPlaceGeneration);
+  if (left_over.empty()) return true;
+  // The same files stop every try until the sysop has looked at them: the
+  // error log has them once a call, the caller a word each time.
+  LogUnreadableGame(lobby, game_no, static_cast<int>(game::ErrorCode::kFileAlreadyExists), kPlaceNewGameNumber);
+  Tell("A new galaxy cannot be started now, ask your ^Sysop^.", 20);
+  return false;
 }
 
 Next GenerateGalaxy(Lobby& lobby, const game::GameHeader& settings, game::Random& random) {

@@ -30,6 +30,14 @@ std::string InUseMessage(int node) {
   return "That game is currently in use by node^ " + std::to_string(node) + "^, please select another option.";
 }
 
+// The lowest game past `after` that `games` says needs players; 0 for none.
+int NextOpenGame(const game::GamesTable& games, int after) {
+  for (int g = after + 1; g <= games.gameCount; ++g) {
+    if (games.games[g].status == game::GameEntry::kNeedsPlayers) return g;
+  }
+  return 0;
+}
+
 // The hand-off file and the node marker of a game this process holds.
 game::Status WriteHandOffFiles(const Lobby& lobby, int gameNo, int playerNo) {
   game::HandOff hand_off;
@@ -128,7 +136,21 @@ Next JoinGameInProgress(Lobby& lobby) {
   // The join reads the registry, the header and the caller record afresh
   // under the folder's lock, so what another node did meanwhile counts.
   game::Joining joining;
-  Check(game::JoinGame(lobby.dir, g, lobby.userRecordNo, lobby.nodeNumber, &joining), kPlaceJoin);
+  for (;;) {
+    Check(game::JoinGame(lobby.dir, g, lobby.userRecordNo, lobby.nodeNumber, &joining), kPlaceJoin);
+    if (joining.outcome != game::JoinOutcome::kUnreadable) break;
+    // A damaged game takes nobody: the caller is told, the sysop finds it
+    // in the error log (once a call), and the next game that needs players
+    // is the one to join.
+    LogUnreadableGame(lobby, g, joining.error, kPlaceJoin);
+    Tell(kDamagedGameMessage, kMessageRow);
+    Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceJoin);
+    g = NextOpenGame(lobby.games, g);
+    if (g == 0) {
+      joining.outcome = game::JoinOutcome::kNotOpen;
+      break;
+    }
+  }
   switch (joining.outcome) {
     case game::JoinOutcome::kJoined:
       Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceJoin);
@@ -140,6 +162,7 @@ Next JoinGameInProgress(Lobby& lobby) {
       Tell(InUseMessage(joining.holderNode), kMessageRow);
       return Next::kSelectionPrompt;
     case game::JoinOutcome::kNotOpen:
+    case game::JoinOutcome::kUnreadable:  // passed over above, never left here
       Tell("No games need additional players at this time.", kMessageRow);
       break;
     case game::JoinOutcome::kNoCallerSlot:

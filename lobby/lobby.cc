@@ -285,6 +285,7 @@ Next Choose(Lobby& lobby) {
     case '2':
       return PlayYourTurn(lobby);
     case '3': {
+      if (!NewGameNumberFree(lobby)) return Next::kSelectionPrompt;
       game::Random random;
       game::GameHeader settings = ConfigureGalaxy(lobby, random);
       return GenerateGalaxy(lobby, settings, random);

@@ -13,6 +13,7 @@ enum Place : int {
   kPlaceStatusReload = 2113,    // caller record and games.nd
   kPlaceHeader = 2116,          // an involved game's header
   kPlaceGeneration = 2400,      // saving a new galaxy
+  kPlaceNewGameNumber = 2401,   // files left under the number a new galaxy would take
   kPlacePlay = 2501,            // the game lock of a game to play
   kPlaceJoin = 2502,            // joining
   kPlaceHandOff = 2505,         // the hand-off file, the node marker, the game lock

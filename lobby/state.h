@@ -36,7 +36,9 @@ struct Lobby {
   int involvedCount = 0;
   int firstOpenGame = 0;  // set once per run, the first time one is found
   game::Numbered<std::string, 16> statusLines;  // rows 1..16 of the status screen as shown
-  std::set<int> unreadableLogged;  // games this call has written to HATCH.ERR as unreadable
+  // Game numbers this call has written to HATCH.ERR: games that cannot be
+  // read, and the number a new galaxy would take when files are left under it.
+  std::set<int> unreadableLogged;
 
   int selection = 0;  // numeric value of the last key AskChoice took
   std::string key;    // that key, upper-cased
@@ -81,8 +83,9 @@ using door::AnswerValue;
 using door::TimedOut;
 
 // Writes game `gameNo`'s error (`error`, at `place`) to HATCH.ERR, unless
-// this call already logged that game as unreadable: the status screen is
-// drawn again and again in one call, and the sysop needs the line once.
+// this call already logged that game number: the status screen is drawn
+// again and again in one call, a caller may press the same key again, and
+// the sysop needs the line once.
 void LogUnreadableGame(Lobby& lobby, int gameNo, int error, int place);
 
 // The games one run logged as unreadable go with the caller to the turn

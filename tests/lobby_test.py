@@ -17,7 +17,8 @@ ND1 = program("nd1")
 # Stands in for the turn program: notes how it was started and what it was
 # handed, then ends (the caller's line closes with it).
 ND2_STUB = """#!/bin/sh
-{ echo "args:$*"; echo "session:$NOVADRIFT_SESSION"; echo "locks:$NOVADRIFT_LOCKS"; cat PLAYER1.ND; } > nd2.ran
+{ echo "args:$*"; echo "session:$NOVADRIFT_SESSION"; echo "locks:$NOVADRIFT_LOCKS";
+  echo "logged:$NOVADRIFT_UNREADABLE"; cat PLAYER1.ND; } > nd2.ran
 """
 
 
@@ -788,6 +789,93 @@ class DamagedFilesTest(LobbyTest):
                 self.assertIn(line, logged[0])
                 c.type("q")
                 self.assertEqual(0, c.wait_exit(timeout=8))
+
+    def open_games(self, folder, count):
+        """Games 1..`count`, each with Orion League in slot 1 and slot 2
+        free; Ann Caller (Vega Dominion) is in none."""
+        players = [("Orion League", 1), ("None", 0)]
+        for n in range(1, count + 1):
+            gf.write_game(folder.path, n, gf.header_text(2, 100, 3, 100, 1, 1, 250, "01-01-2000", players),
+                          [], {}, 3, 2, 100)
+        gf.write(folder.path, "games.nd", gf.games_text([(0, 1, 2)] * count))
+        gf.write_callers(folder.path, [("Ann Caller", "Vega Dominion", [])])
+
+    def test_a_join_passes_a_damaged_game_by(self):
+        """Key 4 with the lowest open game damaged: the caller is told, the
+        sysop finds it logged once a call, and the next open game is joined,
+        or the caller hears that none needs players and goes on."""
+        def cut_header(folder):
+            gf.write(folder.path, "1.gax", " 2 \r\n 100 \r\n")
+
+        def no_header(folder):
+            os.remove(folder.file("1.gax"))
+
+        damaged = "That game's files are damaged, ask your Sysop."
+        cases = (("a cut header, a second open game", cut_header, 62, 2),
+                 ("no header, a second open game", no_header, 53, 2),
+                 ("a cut header, no other game", cut_header, 62, 1))
+        for what, damage, error, count in cases:
+            with self.subTest(what):
+                folder = self.folder()
+                self.open_games(folder, count)
+                damage(folder)
+                c = self.arrive(folder)
+                if count == 2:
+                    c.type("4")
+                    self.wait_row(c, 22, damaged)
+                    c.type("\r")
+                    c.wait_exit(timeout=15)
+                    ran = gf.read(folder.path, "nd2.ran")
+                    self.assertIn(" 1 \r\n 2\r\n 2\r\n", ran)  # PLAYER1.ND: record 1, game 2, player 2
+                    self.assertRegex(ran, r"logged:pid=\d+;1=1\n")
+                    self.assertEqual("Vega Dominion", gf.read(folder.path, "2.gax").split("\r\n")[10].rstrip())
+                    self.assertEqual(gf.games_text([(0, 1, 2), (1, 2, 2)]), gf.read(folder.path, "games.nd"))
+                else:
+                    before = self.snapshot(folder)
+                    for _ in range(2):
+                        c.type("4")
+                        self.wait_row(c, 22, damaged)
+                        c.type("\r")
+                        self.wait_row(c, 22, "No games need additional players at this time.")
+                        c.type("\r")
+                        self.wait_row(c, 22, "Selection:")
+                    self.assertEqual("Nova Drift game status:", c.row(1))
+                    self.assertEqual(before, self.snapshot(folder))
+                    self.assertFalse(folder.exists("1.loc"))  # the refused game is not left held
+                    c.type("q")
+                    self.assertEqual(0, c.wait_exit(timeout=8))
+                logged = self.logged_lines(folder)
+                self.assertEqual(1, len(logged), logged)
+                self.assertIn("ERROR #%s  in Line 2502" % gf.right(error, 4), logged[0])
+
+    def test_files_left_under_the_new_games_number_stop_the_generation_before_it_starts(self):
+        """A file of game 2 that the registry does not know: key 3 says so
+        before the configuration screen, the sysop finds it logged once a
+        call, and the call goes on; once the file is gone, key 3 goes on to
+        the configuration screen."""
+        for name in ("2.PLT", "2.gax"):
+            with self.subTest(name):
+                folder = self.folder()
+                self.open_games(folder, 1)
+                gf.write(folder.path, name, "left behind")
+                before = self.snapshot(folder)
+                c = self.arrive(folder)
+                for _ in range(2):
+                    c.type("3")
+                    self.wait_row(c, 20, "A new galaxy cannot be started now, ask your Sysop.")
+                    self.assertEqual("Press (ENTER) to Continue", c.row(23).strip())
+                    self.assertIsNone(c.find("Galaxy Configuration"))
+                    c.type("\r")
+                    self.wait_row(c, 20, "")
+                    self.wait_row(c, 22, "Selection:")
+                self.assertEqual("Nova Drift game status:", c.row(1))
+                self.assertEqual(before, self.snapshot(folder))
+                logged = self.logged_lines(folder)
+                self.assertEqual(1, len(logged), logged)
+                self.assertIn("ERROR #  58  in Line 2401", logged[0])
+                os.remove(folder.file(name))
+                c.type("3")
+                c.wait_text("Nova Drift Galaxy Configuration")
 
     def test_an_empty_opening_counter_starts_again(self):
         folder = self.folder()
