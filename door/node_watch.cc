@@ -87,19 +87,47 @@ bool SameFile(int fd, const std::string& path, off_t* size = nullptr) {
   return true;
 }
 
+// Another user's status or socket, alive, holds one of the node's names:
+// the sysop is told, and the node goes unwatched until a later session
+// finds the name free.
+void LogNodeTaken() { LogErrorLine(TrapLogLine(70, kPlaceNodeTaken, door_session.clock->Now())); }
+
+// True when the file open on `fd` is this process's user's.
+bool OwnFile(int fd) {
+  struct stat file;
+  return fstat(fd, &file) == 0 && file.st_uid == geteuid();
+}
+
 void OpenStatus(int node) {
   std::string name = NodeStatusFileName(node);
-  int fd = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
-  if (fd < 0) {
-    // A link planted there would have the status written over a file
-    // elsewhere: never followed, and the sysop is told.
-    if (errno == ELOOP) LogErrorLine(TrapLogLine(64, kPlaceNodeStatus, door_session.clock->Now()));
-    return;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 2; ++attempt) {
+    fd = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+      // A link planted there would have the status written over a file
+      // elsewhere: never followed, and the sysop is told.
+      if (errno == ELOOP) LogErrorLine(TrapLogLine(64, kPlaceNodeStatus, door_session.clock->Now()));
+      return;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      // A living door on the same node number has it, or someone else does.
+      if (!OwnFile(fd)) LogNodeTaken();
+      close(fd);
+      return;
+    }
+    if (!OwnFile(fd)) {
+      // Someone else's that nobody holds: never written into, and gone
+      // where the folder lets the door remove it; then made anew.
+      bool removed = SameFile(fd, name) && unlink(name.c_str()) == 0;
+      close(fd);
+      fd = -1;
+      if (!removed) {
+        LogNodeTaken();
+        return;
+      }
+    }
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);  // a living door on the same node number has it
-    return;
-  }
+  if (fd < 0) return;
   node_files.statusFd = fd;
   node_files.fileSize = kSizeUnknown;  // a killed door's text may be longer
   WriteStatus();
@@ -144,6 +172,21 @@ bool AdoptSocket(int fd, const std::string& path, ino_t inode) {
   return true;
 }
 
+// True when something listens on the socket at `path` (a connection to it
+// is made and closed at once; never waited for: a listener whose queue is
+// full listens).
+bool Listened(const std::string& path) {
+  struct sockaddr_un address {};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return true;
+  bool listened =
+      connect(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN;
+  close(fd);
+  return listened;
+}
+
 void OpenSocket(int node) {
   std::string path = NodeSocketName(node);
   struct sockaddr_un address {};
@@ -154,6 +197,13 @@ void OpenSocket(int node) {
   if (fd < 0) return;
   // What is there is a stale socket of a killed door or the one this
   // process had before it replaced its program: this node is ours now.
+  // Another user's socket is taken back only when nothing listens on it.
+  struct stat named;
+  if (lstat(path.c_str(), &named) == 0 && named.st_uid != geteuid() && Listened(path)) {
+    LogNodeTaken();
+    close(fd);
+    return;
+  }
   unlink(path.c_str());
   // Made for the owner only from the start (0700 under the mask, then
   // 0600): no moment in which others could connect.

@@ -24,6 +24,10 @@ namespace door {
 // Publishes the node's status (held with an flock) and opens its watch
 // socket, replacing a stale one. Quietly does without either when it cannot
 // be made (a read-only folder, another process on the same node number).
+// Another user's file at either name is never written into: one alive (a
+// status held, a socket listened on) leaves the node unwatched this session
+// and is logged in HATCH.ERR (error 70 at place 81), a dead one is replaced
+// where the folder lets the door remove it.
 // `status_fd` and `watch_fd`, handed on by the program this one replaced,
 // are taken over instead when they are what they claim to be: the node's
 // status file, and a socket bound to the node's socket name (`watch_inode`

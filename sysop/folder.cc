@@ -1,5 +1,7 @@
 #include "sysop/folder.h"
 
+#include <sys/stat.h>
+
 #include "game/file_format.h"
 #include "game/folder_view.h"
 #include "game/galaxy_files.h"
@@ -19,6 +21,13 @@ std::string GameStatusText(const GameFacts& game) {
 bool IsGameFolder(const std::string& dir) {
   return game::FileExists(dir, game::kGamesFile) || game::FileExists(dir, game::kCallerFile) ||
          game::FileExists(dir, game::kShipTableFile);
+}
+
+bool FolderOwner(const std::string& dir, uid_t* owner) {
+  struct stat folder;
+  if (stat(dir.c_str(), &folder) != 0) return false;
+  *owner = folder.st_uid;
+  return true;
 }
 
 game::Status ReadFolderLocked(const std::string& dir, FolderFacts* facts) {

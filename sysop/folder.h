@@ -4,6 +4,8 @@
 #ifndef NOVADRIFT_SYSOP_FOLDER_H_
 #define NOVADRIFT_SYSOP_FOLDER_H_
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,12 @@ std::string GameStatusText(const GameFacts& game);
 // Whether `dir` holds a game's files (a registry or the ship table), so
 // that a mistyped folder is not taken for an empty one.
 bool IsGameFolder(const std::string& dir);
+
+// The user who owns the folder `dir`, the door's own user, into *owner:
+// the only user whose node files (status and watch socket) the tools trust,
+// where the folder's group may put files of theirs at those names. False
+// when the folder cannot be looked at.
+bool FolderOwner(const std::string& dir, uid_t* owner);
 
 // Reads the folder; one without registries (nobody has called yet) has no
 // games and free caller records. REQUIRES: this process holds the DirectoryLock of `dir`

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "door/drop/node_files.h"
 #include "door/platform/tty_restore.h"
 #include "game/folder_view.h"
+#include "sysop/folder.h"
 
 namespace sysop {
 namespace {
@@ -45,6 +47,43 @@ int Connect(const std::string& path) {
     return -1;
   }
   return fd;
+}
+
+// Why the listener `fd` is connected to at `path` is not the node's door,
+// "" when it is: the door runs as the folder's owner and binds the socket
+// as that user. The peer's credentials are the kernel's, taken when it
+// listened; the file's owner tells a socket of the door's from one someone
+// else put at the name and that a process of the door's user listens on.
+std::string Impostor(int fd, const std::string& path, uid_t owner) {
+  struct ucred peer {};
+  socklen_t size = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer) {
+    return "the listener on " + path + " does not say who it is";
+  }
+  const std::string door_user = "the door's user (uid " + std::to_string(owner) + ")";
+  if (peer.uid != owner) {
+    return "the listener on " + path + " runs as uid " + std::to_string(peer.uid) + ", not " + door_user;
+  }
+  struct stat named;
+  if (lstat(path.c_str(), &named) != 0 || !S_ISSOCK(named.st_mode)) {
+    return path + " is not a socket of the door's";
+  }
+  if (named.st_uid != owner) {
+    return path + " belongs to uid " + std::to_string(named.st_uid) + ", not " + door_user;
+  }
+  return "";
+}
+
+// Connects to `path` when the node's door listens there: -1 with errno set
+// when nothing does, -1 with *impostor saying why when something else does
+// (let go before a byte passes either way).
+int ConnectToDoor(const std::string& path, uid_t owner, std::string* impostor) {
+  int fd = Connect(path);
+  if (fd < 0) return -1;
+  *impostor = Impostor(fd, path, owner);
+  if (impostor->empty()) return fd;
+  close(fd);
+  return -1;
 }
 
 bool SendAll(int fd, std::string_view bytes) {
@@ -83,17 +122,20 @@ void RawMode() {
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
-enum class Ending { kDetached, kSessionOver, kRefused };
+enum class Ending { kDetached, kSessionOver, kRefused, kImpostor };
 
 struct Relay {
+  uid_t owner = 0;  // the door's user: the game folder's owner
   int sock = -1;
   bool fresh = true;  // nothing received yet on this connection
-  std::string refusal;
+  std::string refusal;   // the door's, kRefused
+  std::string impostor;  // why what listens now is not the door, kImpostor
 };
 
 // Waits up to kReconnectTries tries for the node's socket again; Ctrl-]
-// still detaches meanwhile. Returns the new socket, or -1.
-int Reconnect(const std::string& path, bool* detached) {
+// still detaches meanwhile. Returns the new socket, or -1 (with *impostor
+// saying why when what listens there now is not the door).
+int Reconnect(const std::string& path, uid_t owner, bool* detached, std::string* impostor) {
   for (int i = 0; i < kReconnectTries; ++i) {
     struct pollfd keys {STDIN_FILENO, POLLIN, 0};
     if (poll(&keys, 1, kTryMs) > 0 && (keys.revents & POLLIN)) {
@@ -104,8 +146,8 @@ int Reconnect(const std::string& path, bool* detached) {
         return -1;
       }
     }
-    int fd = Connect(path);
-    if (fd >= 0) return fd;
+    int fd = ConnectToDoor(path, owner, impostor);
+    if (fd >= 0 || !impostor->empty()) return fd;
   }
   return -1;
 }
@@ -143,8 +185,9 @@ Ending RelayUntilDone(const std::string& path, Relay& relay) {
       // replaced and will listen again.
       close(relay.sock);
       bool detached = false;
-      relay.sock = Reconnect(path, &detached);
+      relay.sock = Reconnect(path, relay.owner, &detached, &relay.impostor);
       if (detached) return Ending::kDetached;
+      if (!relay.impostor.empty()) return Ending::kImpostor;
       if (relay.sock < 0) return Ending::kSessionOver;
       relay.fresh = true;
       SendAll(relay.sock, SizeReport());
@@ -158,7 +201,16 @@ int WatchNode(const std::string& dir, int node, std::ostream& err) {
   const std::string path = game::JoinPath(dir, door::NodeSocketName(node));
   const std::string who = "node " + std::to_string(node);
   Relay relay;
-  relay.sock = Connect(path);
+  if (!FolderOwner(dir, &relay.owner)) {
+    err << "ndsysop: cannot look at the game folder " << dir << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  std::string impostor;
+  relay.sock = ConnectToDoor(path, relay.owner, &impostor);
+  if (!impostor.empty()) {
+    err << "ndsysop: not watching " << who << ": " << impostor << "\n";
+    return 2;
+  }
   if (relay.sock < 0) {
     if (errno == EACCES || errno == EPERM) {
       err << "ndsysop: not allowed to watch " << who << " (" << path << "): " << std::strerror(errno) << "\n";
@@ -180,6 +232,9 @@ int WatchNode(const std::string& dir, int node, std::ostream& err) {
   switch (ending) {
     case Ending::kRefused:
       err << "ndsysop: " << who << " " << relay.refusal << "\n";
+      return 2;
+    case Ending::kImpostor:
+      err << "ndsysop: not watching " << who << " any more: " << relay.impostor << "\n";
       return 2;
     case Ending::kDetached:
       err << "detached from " << who << "\n";

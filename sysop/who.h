@@ -1,6 +1,8 @@
 // `ndsysop who`: the nodes playing now, from the status each node's door
 // keeps in the game folder (door/drop/node_files.h). A status file nobody
-// holds is a node that died and is never listed.
+// holds is a node that died and is never listed; nor is one the door's own
+// user (the folder's owner) does not own, whoever holds it: in a folder its
+// group may write in, a member could put her own at a node's name.
 #ifndef NOVADRIFT_SYSOP_WHO_H_
 #define NOVADRIFT_SYSOP_WHO_H_
 

@@ -2,7 +2,9 @@
 the caller's door runs on a socket as a BBS starts it, the sysop's watch
 runs in a tmux pane (the sysop's terminal), and both screens are read."""
 
+import grp
 import os
+import pwd
 import shlex
 import signal
 import socket
@@ -11,6 +13,7 @@ import sys
 import unittest
 
 from caller import program
+from planted_link_test import BOARD_GROUP, INTRUDER, make_intruder
 from tmux_pane import TmuxPane
 from turn_test import TurnTest, home
 
@@ -39,6 +42,14 @@ class NodeTest(TurnTest):
         c.wait_text("You may play games:  1")
         c.settle(0.2)
         return c
+
+    def watch(self, folder, rows=25):
+        """`ndsysop watch 1` in a pane; its exit code is written after it, and
+        the pane stays to be read."""
+        command = "%s --dir %s watch 1; echo exit=$?; exec sleep 60" % (shlex.quote(NDSYSOP), shlex.quote(folder.path))
+        pane = TmuxPane(["sh", "-c", command], rows=rows)
+        self.addCleanup(pane.stop)
+        return pane
 
 
 class WhoTest(NodeTest):
@@ -82,13 +93,6 @@ class WhoTest(NodeTest):
 
 
 class WatchTest(NodeTest):
-    def watch(self, folder, rows=25):
-        """`ndsysop watch 1` in a pane; its exit code is written after it, and
-        the pane stays to be read."""
-        command = "%s --dir %s watch 1; echo exit=$?; exec sleep 60" % (shlex.quote(NDSYSOP), shlex.quote(folder.path))
-        pane = TmuxPane(["sh", "-c", command], rows=rows)
-        self.addCleanup(pane.stop)
-        return pane
 
     def test_the_sysop_watches_changes_time_chats_and_detaches(self):
         folder = self.folder()
@@ -206,6 +210,136 @@ class WatchTest(NodeTest):
         # ... and were it opened to them, the door's look at the peer does.
         os.chmod(path, 0o666)
         self.assertEqual("refused: only the door's own user or root may watch this node\nb''\n", as_nobody())
+
+
+# The intruder's listener: takes the node's socket name (the folder is her
+# group's to write in), shows whoever connects a screen of hers, and prints
+# what it was sent until the connection ends.
+LISTEN_AT_THE_NODES_NAME = """
+import os, socket, sys
+path = sys.argv[1]
+os.unlink(path)
+s = socket.socket(socket.AF_UNIX)
+s.bind(path)
+os.chmod(path, 0o666)
+s.listen(1)
+print("listening", flush=True)
+c, _ = s.accept()
+try:
+    c.sendall(b"\\x1b[2JINTRUDER SCREEN\\r\\n")
+except OSError:
+    pass
+c.settimeout(20)
+got = b""
+while True:
+    try:
+        more = c.recv(100)
+    except OSError:
+        break
+    if not more:
+        break
+    got += more
+print(repr(got), flush=True)
+"""
+
+# The intruder's status: written at a node's name and held with an flock
+# until her standard input closes.
+HOLD_A_STATUS = """
+import fcntl, os, sys
+fd = os.open(sys.argv[1], os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644)
+os.write(fd, sys.argv[2].encode("latin-1"))
+fcntl.flock(fd, fcntl.LOCK_EX)
+print("held", flush=True)
+sys.stdin.read()
+"""
+
+
+@unittest.skipUnless(os.geteuid() == 0, "needs root to make a second user (useradd) in the board's group")
+class IntruderTest(NodeTest):
+    """A member of the board's group, in a game folder the group may write
+    in, puts her own files at a node's names."""
+
+    @classmethod
+    def setUpClass(cls):
+        make_intruder()
+
+    def folder(self):
+        folder = super().folder()
+        os.chown(folder.path, 0, grp.getgrnam(BOARD_GROUP).gr_gid)
+        os.chmod(folder.path, 0o2775)
+        return folder
+
+    def as_intruder(self, script, *args):
+        proc = subprocess.Popen([sys.executable, "-c", script, *args], user=INTRUDER, group=BOARD_GROUP,
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+        def end():
+            proc.kill()
+            proc.wait()
+            for pipe in (proc.stdin, proc.stdout, proc.stderr):
+                pipe.close()
+
+        self.addCleanup(end)
+        return proc
+
+    def test_watch_refuses_a_listener_of_someone_elses_at_the_nodes_name(self):
+        folder = self.folder()
+        c = self.in_lobby(folder)
+        intruder = self.as_intruder(LISTEN_AT_THE_NODES_NAME, folder.file("node1.sock"))
+        self.assertEqual(b"listening\n", intruder.stdout.readline())
+        self.assertEqual(pwd.getpwnam(INTRUDER).pw_uid, os.lstat(folder.file("node1.sock")).st_uid)
+        p = self.watch(folder)
+        p.wait_for(lambda: p.find("exit=") is not None, what="the watch's end")
+        # The pane's rows are whole (80 columns): a line wrapped reads on.
+        shown = "".join(p.screen.display)
+        refusal = ("ndsysop: not watching node 1: the listener on %s runs as uid %d, not the door's user (uid 0)" %
+                   (folder.file("node1.sock"), pwd.getpwnam(INTRUDER).pw_uid))
+        self.assertTrue(shown.startswith(refusal), p.dump())
+        self.assertEqual("exit=2", shown[len(refusal):].strip().split()[0], p.dump())
+        self.assertIsNone(p.find("INTRUDER"))   # nothing of hers shown
+        out, _ = intruder.communicate(timeout=30)
+        self.assertEqual(b"b''\n", out)           # and nothing sent to her
+        c.type("2")
+        c.wait_text("Enter game # to play:")     # the caller plays on
+
+    def test_who_lists_no_status_of_someone_elses(self):
+        folder = self.folder()
+        self.in_lobby(folder)
+        # Node 1's own status, as the door wrote it, made hers: node 2, a
+        # caller of her naming, and no sum (as an older door's text).
+        text = folder.read("node1.who").decode("latin-1")
+        body = text[text.index("\n") + 1:].replace("node=1\n", "node=2\n").replace("Ann Caller", "Eve \x1b[31m")
+        intruder = self.as_intruder(HOLD_A_STATUS, folder.file("node2.who"), body)
+        self.assertEqual(b"held\n", intruder.stdout.readline())
+        lines = who(folder)
+        self.assertRegex(lines[1], r"^   1  Ann Caller +-  lobby ")
+        self.assertEqual(2, len(lines), lines)
+        # Hers with the door's owner: listed (the text is a status).
+        os.chown(folder.file("node2.who"), 0, 0)
+        self.assertRegex(who(folder)[2], r"^   2  Eve \^\[\[31m +-  lobby ")
+
+
+    def test_a_node_whose_name_another_holds_goes_unwatched_until_she_lets_go(self):
+        folder = self.folder()
+        intruder = self.as_intruder(HOLD_A_STATUS, folder.file("node1.who"), "node=1\ncaller=Eve\nend\n")
+        self.assertEqual(b"held\n", intruder.stdout.readline())
+        c = self.in_lobby(folder)   # the call goes on
+        self.assertRegex(folder.read("HATCH.ERR").decode("latin-1"), r"ERROR # +70 +in Line +81 ")
+        self.assertEqual(b"node=1\ncaller=Eve\nend\n", folder.read("node1.who"))   # hers, not written into
+        self.assertFalse(folder.exists("node1.sock"))
+        self.assertEqual(["no node is playing"], who(folder))
+        c.type("q")
+        c.wait_exit(timeout=10)
+        # She lets go: the node's next session makes its own, and is watched.
+        intruder.stdin.close()
+        intruder.wait(timeout=10)
+        c = self.in_lobby(folder)
+        self.assertEqual(0, os.lstat(folder.file("node1.who")).st_uid)
+        self.assertRegex(who(folder)[1], r"^   1  Ann Caller +-  lobby ")
+        p = self.watch(folder)
+        p.wait_text("You may play games:  1")
+        p.keys(CTRL_RIGHT_BRACKET)
+        p.wait_text("detached from node 1")
 
 
 if __name__ == "__main__":

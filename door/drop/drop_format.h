@@ -51,6 +51,9 @@ enum DropPlace : int {
   kPlaceTribbs = 73,
   kPlaceUserinfo = 75,
   kPlaceNodeStatus = 80,  // a link where the node's status file belongs (logged, not trapped)
+  // Another user's live status or socket at the node's names: the node is
+  // not watched this session (logged, not trapped).
+  kPlaceNodeTaken = 81,
   kPlaceSfdoors = 120,
   // The write-back: 300 + the type of the file written, and the two
   // PCBoard files shared by all nodes.
