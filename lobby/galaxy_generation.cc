@@ -143,7 +143,7 @@ Next GenerateGalaxy(Lobby& lobby, const game::GameHeader& settings, game::Random
   Tell(CreateRefusal(creation.outcome), 20);
   Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceGeneration);
   Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceGeneration);
-  return Next::kStatusFromMemory;
+  return Next::kStatusAnew;
 }
 
 }  // namespace lobby

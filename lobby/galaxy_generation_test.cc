@@ -244,7 +244,7 @@ TEST_F(GenerationTest, AFullTableIsToldAndTheRegistryShownAfresh) {
   ASSERT_TRUE(game::RewriteGames(dir.path(), ten).ok());
   line.Type("\r");
 
-  EXPECT_EQ(Next::kStatusFromMemory, GenerateGalaxy(lobby, Settings(2, 100), random));
+  EXPECT_EQ(Next::kStatusAnew, GenerateGalaxy(lobby, Settings(2, 100), random));
   EXPECT_NE(std::string::npos,
             line.sent().find("\x1b[20;1f" +
                              door::RenderMarkup("No room for another galaxy, ask your ^Sysop^.", 15, 0, false, true,
@@ -263,7 +263,7 @@ TEST_F(GenerationTest, ACallerInNineGamesIsToldSo) {
   ASSERT_TRUE(game::WriteCaller(dir.path(), lobby.userRecordNo, busy).ok());
   line.Type("\r");
 
-  EXPECT_EQ(Next::kStatusFromMemory, GenerateGalaxy(lobby, Settings(2, 100), random));
+  EXPECT_EQ(Next::kStatusAnew, GenerateGalaxy(lobby, Settings(2, 100), random));
   EXPECT_NE(std::string::npos, line.sent().find("You are already involved in 9 games."));
   EXPECT_EQ(busy, lobby.caller);
   EXPECT_EQ(0, lobby.games.gameCount);
@@ -317,7 +317,7 @@ TEST_F(GenerationTest, AHandOffThatCannotFinishIsTakenBack) {
     ~Back() { std::filesystem::current_path(to); }
   } back{before};
   line.Type("\r");
-  EXPECT_EQ(Next::kStatusFromMemory, GenerateGalaxy(lobby, Settings(2, 100), random));
+  EXPECT_EQ(Next::kStatusAnew, GenerateGalaxy(lobby, Settings(2, 100), random));
   ASSERT_EQ(1u, host.execs.size());
   EXPECT_NE(std::string::npos, line.sent().find("That game cannot be played now, please select another option."));
   EXPECT_EQ(1, lobby.games.gameCount);

@@ -74,7 +74,7 @@ Next StartTurnProgram(Lobby& lobby, const game::Status& written) {
   Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceHandOff);
   Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceHandOff);
   lobby.firstOpenGame = 0;
-  return Next::kStatusFromMemory;
+  return Next::kStatusAnew;
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ Next PlayYourTurn(Lobby& lobby) {
       lobby.caller = fresh;
       Check(game::LoadGames(lobby.dir, &lobby.games), kPlacePlay);
       lobby.firstOpenGame = 0;
-      return Next::kStatusFromMemory;
+      return Next::kStatusAnew;
     }
     game::Status written = WriteHandOffFiles(lobby, n, lobby.caller.slotPlayer[k]);
     hold.Release();
@@ -131,7 +131,7 @@ Next JoinGameInProgress(Lobby& lobby) {
   int g = lobby.firstOpenGame;
   if (game::FindGameSlot(lobby.caller, g) > 0) {
     Tell("You are already involved in that game!", kMessageRow);
-    return Next::kStatusFromMemory;
+    return Next::kStatusAnew;
   }
   // The join reads the registry, the header and the caller record afresh
   // under the folder's lock, so what another node did meanwhile counts.
@@ -177,7 +177,7 @@ Next JoinGameInProgress(Lobby& lobby) {
   Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceJoin);
   Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceJoin);
   lobby.firstOpenGame = 0;
-  return Next::kStatusFromMemory;
+  return Next::kStatusAnew;
 }
 
 Next HandOff(Lobby& lobby, int gameNo, int playerNo) {

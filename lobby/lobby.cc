@@ -266,7 +266,52 @@ Next Instructions() {
   DoorClearScreen(black);
   DoorShowTextFile("player.ins", 1, 1);
   DoorClearScreen(black);
-  return Next::kStatusFromMemory;
+  return Next::kStatusAnew;
+}
+
+// The sysop's purge removes games and renumbers the rest, rewriting every
+// caller's slots, while callers sit in the lobby; other nodes join and start
+// games. What this run holds is compared with the caller's record and the
+// registry as they are now; when they differ, the fresh ones replace it and
+// the lowest game that needs players is looked for anew. True when they
+// differed. REQUIRES: this process holds the folder's DirectoryLock.
+bool TakeFreshRegistries(Lobby& lobby) {
+  game::CallerRecord caller;
+  game::GamesTable games;
+  Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &caller), kPlaceStatusReload);
+  Check(game::LoadGames(lobby.dir, &games), kPlaceStatusReload);
+  if (caller == lobby.caller && games == lobby.games) return false;
+  lobby.caller = caller;
+  lobby.games = games;
+  lobby.firstOpenGame = 0;
+  return true;
+}
+
+// The status screen drawn from the registries as they are now, the games
+// judged in the same hold of the folder: a game judged by a number a purge
+// has just given to another, or taken away, would be reported damaged.
+void ShowStatusScreen(Lobby& lobby) {
+  StatusLists lists;
+  {
+    game::DirectoryLock hold;
+    Check(hold.Acquire(lobby.dir), kPlaceStatusReload);
+    TakeFreshRegistries(lobby);
+    lists = JudgeGames(lobby);
+  }
+  ShowStatusScreen(lobby, lists);
+}
+
+// Before an option acts on the numbers the screen shows: when the registries
+// changed under the caller, the screen is drawn anew and the option goes on
+// with the games as they are now.
+void CatchUp(Lobby& lobby) {
+  std::optional<StatusLists> lists;
+  {
+    game::DirectoryLock hold;
+    Check(hold.Acquire(lobby.dir), kPlaceStatusReload);
+    if (TakeFreshRegistries(lobby)) lists = JudgeGames(lobby);
+  }
+  if (lists) ShowStatusScreen(lobby, *lists);
 }
 
 // One menu choice, carried out. Returns where the caller goes next.
@@ -274,6 +319,7 @@ Next Choose(Lobby& lobby) {
   ClearRow(22);
   PrintAt("Selection: ", 22, 1);
   AskChoice(lobby, "12345Q");
+  if (lobby.key != "1" && lobby.key != "Q") CatchUp(lobby);
   std::string refusal = Refusal(lobby);
   if (!refusal.empty()) {
     Tell(refusal, 20);
@@ -303,8 +349,6 @@ Next Choose(Lobby& lobby) {
   }
 }
 
-void ShowStatusScreen(Lobby& lobby) { ShowStatusScreen(lobby, JudgeGames(lobby)); }
-
 // The caller's record and the registry, read afresh, and the games judged.
 StatusLists ReloadStatus(Lobby& lobby) {
   Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceStatusReload);
@@ -315,7 +359,7 @@ StatusLists ReloadStatus(Lobby& lobby) {
 [[noreturn]] void Menu(Lobby& lobby, const StatusLists& lists) {
   ShowStatusScreen(lobby, lists);
   for (;;) {
-    if (Choose(lobby) == Next::kStatusFromMemory) ShowStatusScreen(lobby);
+    if (Choose(lobby) == Next::kStatusAnew) ShowStatusScreen(lobby);
   }
 }
 

@@ -53,8 +53,8 @@ bool FinishGame(Lobby& lobby, int gameNo) {
 }
 
 // Builds the score of game `gameNo`, shows it, and puts the status screen
-// back as it was, or, when the score finished the game, drawn anew from the
-// registry in memory (the lines as shown would still offer the game). A game
+// back as it was, or, when the score finished the game, drawn anew (the lines
+// as shown would still offer the game). A game
 // whose files cannot be read is logged (once per call) and the caller told so
 // on the prompt row: a damaged game must not end the call.
 Next ShowScore(Lobby& lobby, int gameNo) {
@@ -73,7 +73,7 @@ Next ShowScore(Lobby& lobby, int gameNo) {
   DoorShowTextFile(game::JoinPath(lobby.dir, ScoreFileName(gameNo)), 0, 1);
   DoorPause();
   DoorClearScreen(black);
-  if (finished) return Next::kStatusFromMemory;
+  if (finished) return Next::kStatusAnew;
   for (int row = 1; row <= 16; ++row) PrintAt(lobby.statusLines[row], row, 1);
   return Next::kSelectionPrompt;
 }
@@ -131,7 +131,7 @@ Next ViewScore(Lobby& lobby) {
   const std::string prompt = "Enter game # to view score of: (^1 - " + std::to_string(games.gameCount) + "^)";
   for (;;) {
     int n = AnswerValue(AskLine(3, prompt, 22, 1));
-    if (n == 0) return Next::kStatusFromMemory;
+    if (n == 0) return Next::kStatusAnew;
     if (n < 1 || n > games.gameCount) {
       Tell("That game has not been created yet, please try again.", 22);
       continue;

@@ -224,14 +224,14 @@ class ScoreBoardFlowTest : public door::SessionTest {
 
 TEST_F(ScoreBoardFlowTest, ZeroGoesBackToTheStatusScreen) {
   line.Type("0\r");
-  EXPECT_EQ(Next::kStatusFromMemory, ViewScore(lobby_));
+  EXPECT_EQ(Next::kStatusAnew, ViewScore(lobby_));
   EXPECT_EQ(0u, LocalRow(22).find("Enter game # to view score of: (1 - 3)"));
   EXPECT_FALSE(dir_.Has("1.scr"));
 }
 
 TEST_F(ScoreBoardFlowTest, AGameNotCreatedIsRefusedAndAskedAgain) {
   line.Type("4\r\r-5\r\r0\r");
-  EXPECT_EQ(Next::kStatusFromMemory, ViewScore(lobby_));
+  EXPECT_EQ(Next::kStatusAnew, ViewScore(lobby_));
   EXPECT_EQ(2, Count("That game has not been created yet, please try again."));
   EXPECT_EQ(3, Count("Enter game # to view score of: ("));
   EXPECT_EQ(std::string::npos, LocalRow(22).find("created"));
@@ -243,14 +243,14 @@ TEST_F(ScoreBoardFlowTest, AFinishedGameWhoseFleetsAreGoneWasRemoved) {
   lobby_.games.games[3].status = game::GameEntry::kFinished;
   ASSERT_EQ(0, unlink((dir_.path() + "/3.FLT").c_str()));
   line.Type("3\r\r0\r");
-  EXPECT_EQ(Next::kStatusFromMemory, ViewScore(lobby_));
+  EXPECT_EQ(Next::kStatusAnew, ViewScore(lobby_));
   EXPECT_EQ(1, Count("That game was completed and removed."));
   EXPECT_FALSE(dir_.Has("3.scr"));
 }
 
 TEST_F(ScoreBoardFlowTest, AWinnerFinishesTheGame) {
   line.Type("1\r\r");
-  EXPECT_EQ(Next::kStatusFromMemory, ViewScore(lobby_));
+  EXPECT_EQ(Next::kStatusAnew, ViewScore(lobby_));
   EXPECT_EQ(" 3 \r\n 2 \r\n 2 \r\n 2 \r\n 2 \r\n 0 \r\n 1 \r\n 2 \r\n 2 \r\n 0 \r\n 1 \r\n 2 \r\n 2 \r\n",
             dir_.Read("games.nd"));
   EXPECT_EQ(game::GameEntry::kFinished, lobby_.games.games[1].status);
@@ -277,7 +277,7 @@ TEST_F(ScoreBoardFlowTest, WithoutAWinnerTheStatusScreenIsBackAsItWas) {
 
 TEST_F(ScoreBoardFlowTest, AnOpenGameWithAWinnerIsNoLongerOpen) {
   line.Type("2\r\r");
-  EXPECT_EQ(Next::kStatusFromMemory, ViewScore(lobby_));
+  EXPECT_EQ(Next::kStatusAnew, ViewScore(lobby_));
   EXPECT_EQ(3, lobby_.firstOpenGame);
   game::GamesTable games;
   ASSERT_TRUE(game::LoadGames(dir_.path(), &games).ok());
@@ -297,7 +297,7 @@ TEST_F(ScoreBoardFlowTest, TwoGamesInOneVisitEachWithItsOwnFigures) {
   EXPECT_EQ("    10", three[7].substr(three[7].size() - 6));
 
   line.Type("1\r\r");
-  EXPECT_EQ(Next::kStatusFromMemory, ViewScore(lobby_));
+  EXPECT_EQ(Next::kStatusAnew, ViewScore(lobby_));
   std::vector<std::string> one = Lines(dir_.Read("1.scr"));
   EXPECT_EQ("Alpha Centauri", one[7].substr(0, 14));
   EXPECT_EQ(three, Lines(dir_.Read("3.scr")));

@@ -47,7 +47,7 @@ struct Lobby {
 // Where a menu option leaves the caller.
 enum class Next {
   kSelectionPrompt,   // "Selection: " again, the screen as it is
-  kStatusFromMemory,  // the status screen redrawn from the registry as loaded
+  kStatusAnew,        // the status screen redrawn, the registries read again
 };
 
 // The kit's screen helpers every screen is built from: blanks, PrintAt

@@ -365,17 +365,63 @@ class PurgeTest(SysopTest):
         run = sysop(folder.path, "purge", "--idle", "30")
         self.assertIn("game 5 is now game 2", run.stdout.decode())
         header = folder.read("2.gax")
-        # Bob picks game 2 as his screen still shows it: it is now the game
-        # waiting for players, whose slot 2 is free. The lobby shows the games
-        # anew instead of playing it.
+        # Bob asks to play while his screen still shows games 1, 2 and 3:
+        # the lobby shows the games anew before asking which one.
         c.type("2")
         c.wait_text("Enter game # to play:")
+        self.assertEqual("Games you are involved in: 1", c.row(5).strip())
+        # Game 2 is now the game waiting for players, whose slot 2 is free:
+        # Bob is not in it.
         c.type("2\r")
-        c.wait_for(lambda: c.row(5).strip() == "Games you are involved in: 1", timeout=8, what="the status anew")
-        c.wait_text("Selection:")
+        c.wait_text("You are not involved in that game, please try again.")
         self.assertIsNone(c.find("Colonization Report"), c.dump())
         self.assertFalse(folder.exists("2.loc"))
         self.assertEqual(header, folder.read("2.gax"))
+
+    def test_the_lobby_shows_and_acts_on_the_games_as_a_purge_renumbered_them(self):
+        folder = self.folder()
+        # Game 1 finished, game 2 waiting for a second player, game 3 running
+        # (Ann's turn); Cy is in no game.
+        self.write_games(folder.path, [
+            (2, [("Vega Dominion", 9), ("Orion League", 9)], today()),
+            (0, [("Orion League", 1), ("None", 0)], today()),
+            (1, [("Vega Dominion", 3), ("Orion League", 2)], today()),
+        ], [("Ann Caller", "Vega Dominion", [(1, 1), (3, 1)]),
+            ("Bob Second", "Orion League", [(1, 2), (2, 1), (3, 2)]),
+            ("Cy Third", "Lyra Union", [])])
+        ann = self.lobby(folder, "Ann Caller", node=1)
+        self.assertEqual("Games you are involved in: 1, 3", ann.row(5).strip())
+        self.assertEqual("You may play games:  3", ann.row(8).strip())
+        cy = self.lobby(folder, "Cy Third", node=2)
+        self.assertEqual("Game(s) needing more players:  2", cy.row(3).strip())
+        run = sysop(folder.path, "purge")
+        self.assertEqual(["removed game 1: finished", "game 2 is now game 1", "game 3 is now game 2"],
+                         run.stdout.decode().splitlines())
+        self.assertFalse(folder.exists("3.gax"))
+        errors = gf.read(folder.path, "HATCH.ERR") if folder.exists("HATCH.ERR") else ""
+        # Ann reads the instructions: the screen she comes back to shows
+        # the games by their new numbers, none of them damaged.
+        ann.type("1")
+        ann.wait_text("Press (ENTER) to Continue or (E) to Exit")
+        ann.type("e")
+        ann.wait_text("Press (ENTER) to Continue")
+        ann.type("\r")
+        ann.wait_text("Selection:")
+        self.assertEqual("Games you are involved in: 2", ann.row(5).strip())
+        self.assertEqual("Game(s) needing more players:  1", ann.row(3).strip())
+        self.assertEqual("Finished Games: None", ann.row(7).strip())
+        self.assertEqual("You may play games:  2", ann.row(8).strip())
+        self.assertIsNone(ann.find("Unreadable"), ann.dump())
+        # Cy joins: the game waiting for players is game 1 now.
+        cy.type("4")
+        cy.wait_for(lambda: caller_slots(folder.path)["Cy Third"] == [(1, 2)], timeout=12, what="Cy in game 1")
+        # Ann plays her turn in the running game by its new number.
+        ann.type("2")
+        ann.wait_text("Enter game # to play:")
+        ann.type("2\r")
+        ann.wait_text("Colonization Report", timeout=12)
+        self.assertTrue(folder.exists("2.loc"))
+        self.assertEqual(errors, gf.read(folder.path, "HATCH.ERR") if folder.exists("HATCH.ERR") else "")
 
     def test_a_kill_at_any_moment_leaves_the_old_folder_or_the_new(self):
         source = self.folder()
