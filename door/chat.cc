@@ -23,7 +23,8 @@ std::string HoursAndMinutes(const ClockTime& t) {
 int MinuteOfDay(const ClockTime& t) { return t.hour * 60 + t.minute; }
 
 // One line of the chat: typed by either side, echoed in green, sent on
-// ENTER. The sysop's Esc leaves `inputText` = ESC.
+// ENTER. The sysop's Esc, or the watcher who opened the chat gone, leaves
+// `inputText` = ESC.
 void ChatLine() {
   DoorSession& s = door_session;
   if (s.localDisplay == -1 && s.console != nullptr) s.console->SetCursor(s.row, s.column);
@@ -34,6 +35,11 @@ void ChatLine() {
 
 void SysopChat() {
   DoorSession& s = door_session;
+  // Opened over `ndsysop watch`: that watcher's Esc is the only one there
+  // is, so the watcher detaching or the connection going ends the chat as
+  // well (DoorInput leaves `inputText` = ESC then). Taken before anything
+  // is drawn: a connection already gone shows on the first write.
+  s.chatWatcher = s.console != nullptr ? s.console->watcher() : 0;
   const int mirror = s.localDisplay;
   if (mirror != -1) SetLocalMirror(true);
   const HeldInput held = HeldInput::Take();
@@ -58,6 +64,7 @@ void SysopChat() {
   SetChatStart(-1);
   DoorStatusLine();
   s.inChat = 0;
+  s.chatWatcher = 0;
   if (mirror != -1) SetLocalMirror(false);
 
   DoorPause();

@@ -1,6 +1,8 @@
 // The sysop's chat with the caller: both keyboards type into one shared
-// line, line after line, until the sysop presses Esc. The minutes it takes
-// are the sysop's, not the caller's (see SetChatStart, status_line.h).
+// line, line after line, until the sysop presses Esc (or, for a chat opened
+// over `ndsysop watch`, until that watcher detaches or the connection goes,
+// which ends it the same way). The minutes it takes are the sysop's, not
+// the caller's (see SetChatStart, status_line.h).
 #ifndef NOVADRIFT_DOOR_CHAT_H_
 #define NOVADRIFT_DOOR_CHAT_H_
 

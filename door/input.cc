@@ -310,6 +310,12 @@ void DoorInput(int maxLength, int32_t timeoutSeconds, int echoForeground, int ec
     if (result == KeyResult::kGoOn && !keys.local.empty()) result = HandleKey(call, keys.local, true);
     if (result == KeyResult::kReturnNow) return;
     if (result == KeyResult::kEnd) break;
+    // The watcher who opened the chat detached or lost the connection:
+    // nobody is left to press Esc, so it is pressed for them.
+    if (s.inChat == 1 && s.chatWatcher != 0 && (s.console == nullptr || s.console->watcher() != s.chatWatcher)) {
+      s.inputText = s.esc;
+      return;
+    }
 
     if (timeoutSeconds != 0 && ElapsedSeconds(call.start, SecondsOfDay()) > limit) {
       s.inputText = "-1";

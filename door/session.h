@@ -58,6 +58,7 @@ struct DoorSession : door::SessionFacts {
   int sessionOpen = 0;      // 1 once DoorStart has begun
   int carrierGone = 0;      // 1 after a carrier loss was handled
   int inChat = 0;           // 1 while the sysop chat runs
+  int chatWatcher = 0;      // the watcher who opened it (Console::watcher), 0: none
   door::CallerKeys callerKeys;  // the caller's bytes on their way to keys
   door::SpillGuard spill;       // the rest of a full field's line, to throw away
 

@@ -1,6 +1,8 @@
 #include "door/sysop_keys.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "door/chat.h"
 #include "door/display.h"
@@ -370,6 +372,49 @@ TEST_F(ChatTest, RubbedOutCharactersStayGoneAfterTheChat) {
   line.TypeAt("c\r", 5000);
   EXPECT_EQ("abc", Ask());
   EXPECT_EQ("Name? abc   ", CallersScreen(line).RowText(5).substr(0, 12));
+}
+
+// The watcher's end of the console's stream, closed as the watcher's F10
+// is acted on: the connection goes just as the chat opens.
+int watcher_end = -1;
+
+bool WatcherGoesAtF10(const std::string& key) {
+  if (door_session.keyCode == kKeyF10 && watcher_end >= 0) {
+    close(watcher_end);
+    watcher_end = -1;
+  }
+  return HandleSysopKey(key);
+}
+
+// A chat opened over a watcher's stream ends when the watcher's connection
+// goes, as the sysop's Esc ends it: the caller answers the pause and finds
+// the screen and the half-typed answer as they were.
+TEST_F(ChatTest, TheWatchersConnectionGoingEndsTheChatOpenedOverIt) {
+  int pair[2];
+  ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+  ASSERT_TRUE(console.AttachStream(pair[0]));
+  watcher_end = pair[1];
+  SetSysopKeyHandler(WatcherGoesAtF10);
+  DoorPrint("{Score{ 12", 15, 0, 0, 0, 3, 1, 0, 0, 0, 1);
+  line.Type("a");
+  const std::string f10 = "\x1b[21~";  // as a terminal sends it
+  ASSERT_EQ(static_cast<ssize_t>(f10.size()), write(pair[1], f10.data(), f10.size()));
+  line.TypeAt("\r", 4000);   // the pause after the chat
+  line.TypeAt("c\r", 5000);  // the answer goes on
+
+  EXPECT_EQ("ac", Ask());
+  EXPECT_EQ(-1, watcher_end);  // the F10 came over the stream
+  EXPECT_FALSE(console.watched());
+  EXPECT_EQ(0, door_session.inChat);
+  const std::string& sent = line.sent();
+  size_t active = sent.find("Sysop CHAT active at 12:00");
+  ASSERT_NE(std::string::npos, active);
+  size_t ended = sent.find("Sysop CHAT ended at 12:00", active);
+  ASSERT_NE(std::string::npos, ended);
+  EXPECT_NE(std::string::npos, sent.find("Press", ended));
+  EXPECT_EQ("Score 12", LocalRow(3));
+  EXPECT_EQ(MakeAttribute(14, 0), LocalAttr(3, 1));
+  EXPECT_EQ("Name? ac", LocalRow(5));
 }
 
 TEST(ChatMinutesTest, AcrossMidnight) {

@@ -14,6 +14,7 @@ import unittest
 
 from caller import program
 from planted_link_test import BOARD_GROUP, INTRUDER, make_intruder
+from processes import live_children
 from tmux_pane import TmuxPane
 from turn_test import TurnTest, home
 
@@ -137,6 +138,48 @@ class WatchTest(NodeTest):
         again.wait_text("Enter game # to play:")
         again.keys(CTRL_RIGHT_BRACKET)
         again.wait_text("detached from node 1")
+
+    def chat_then_lose_the_watcher(self, lose):
+        """The watcher opens a chat and types, then `lose(pane)` takes the
+        watcher away without an Esc: the chat ends as an Esc ends it, and the
+        caller, past its pause, is back at the lobby's screen as it was."""
+        folder = self.folder()
+        c = self.in_lobby(folder)
+        p = self.watch(folder)
+        p.wait_text("You may play games:  1")
+        c.settle(0.2)
+        screen_before = [c.row(r) for r in range(1, c.screen.lines + 1)]
+        p.keys("F10")
+        c.wait_text("Sysop CHAT active at")
+        p.type("still there?")
+        c.wait_text("still there?")
+        lose(p)
+        c.wait_text("Sysop CHAT ended at")
+        c.wait_text("Press (ENTER) to Continue")
+        c.type("\r")
+        c.wait_for(lambda: [c.row(r) for r in range(1, c.screen.lines + 1)] == screen_before,
+                   what="the lobby's screen as before the chat")
+        # The caller's keys are the lobby's again.
+        c.type("2")
+        c.wait_text("Enter game # to play:")
+        return p
+
+    def test_detaching_ends_a_chat_the_watcher_opened(self):
+        def detach(p):
+            p.keys(CTRL_RIGHT_BRACKET)
+            p.wait_text("detached from node 1")
+
+        p = self.chat_then_lose_the_watcher(detach)
+        p.wait_for(lambda: p.row(2) == "exit=0", what="the exit code")
+
+    def test_a_killed_watch_ends_a_chat_it_opened(self):
+        def kill(p):
+            watchers = live_children(p.pid)
+            self.assertEqual(1, len(watchers), watchers)
+            os.kill(watchers[0], signal.SIGKILL)
+
+        p = self.chat_then_lose_the_watcher(kill)
+        p.wait_text("exit=137")
 
     def test_the_watch_follows_the_caller_into_the_turn_and_ends_with_the_session(self):
         folder = self.folder()

@@ -50,6 +50,7 @@ bool Console::AttachStream(int fd) {
   }
   in_fd_ = out_fd_ = fd;
   stream_ = true;
+  ++watcher_;
   decoder_ = KeyDecoder{};
   view_.SetTerminalRows(Screen::kRows);
   view_.Invalidate();

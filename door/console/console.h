@@ -45,6 +45,10 @@ class Console {
   bool attached() const { return in_fd_ >= 0 && !suspended_; }
   // True while a watcher's stream is the terminal.
   bool watched() const { return in_fd_ >= 0 && stream_; }
+  // Which watcher is at the console: a number each stream attached gets
+  // anew, 0 while none is. A watcher gone and another come in between
+  // reads as a change.
+  int watcher() const { return watched() ? watcher_ : 0; }
 
   // Lends the terminal to a program the sysop runs on it (the shell): its
   // modes as they were before the door took it, the main screen back.
@@ -122,6 +126,7 @@ class Console {
   int out_fd_ = -1;
   bool suspended_ = false;  // the terminal is lent out (see Suspend)
   bool stream_ = false;     // the terminal is a watcher's socket
+  int watcher_ = 0;         // the number of the last stream attached
 };
 
 // True when `fd` is this process's controlling terminal. A descriptor
