@@ -41,7 +41,7 @@ ProcessLock& OwnLock() {
 }
 
 int OpenLockFile(const std::string& dir) {
-  return open(JoinPath(dir, kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  return open(JoinPath(dir, kLockFileName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 }  // namespace

@@ -130,5 +130,17 @@ TEST(DirectoryLockTest, AHoldKnowsTheFolderAsItsOwnChangesLeaveIt) {
   EXPECT_TRUE(FileExists(dir.path(), "1.nod"));
 }
 
+// A link planted at the lock's name is never followed: the folder cannot be
+// taken (64), and the file it points at is left as it was.
+TEST(DirectoryLockTest, ALinkAtTheLocksNameIsNeverFollowed) {
+  testing::ScratchDir dir, elsewhere;
+  elsewhere.Write("victim", "precious");
+  ASSERT_EQ(0, symlink((elsewhere.path() + "/victim").c_str(), (dir.path() + "/nd.lck").c_str()));
+  DirectoryLock lock;
+  EXPECT_EQ(64, lock.Acquire(dir.path()).number());
+  EXPECT_FALSE(lock.held());
+  EXPECT_EQ("precious", elsewhere.Read("victim"));
+}
+
 }  // namespace
 }  // namespace game
