@@ -274,7 +274,7 @@ Next Instructions() {
 // games. What this run holds is compared with the caller's record and the
 // registry as they are now; when they differ, the fresh ones replace it and
 // the lowest game that needs players is looked for anew. True when they
-// differed. REQUIRES: this process holds the folder's DirectoryLock.
+// differed. Taken in one hold of the folder, so that the two agree.
 bool TakeFreshRegistries(Lobby& lobby) {
   game::CallerRecord caller;
   game::GamesTable games;
@@ -287,6 +287,12 @@ bool TakeFreshRegistries(Lobby& lobby) {
   return true;
 }
 
+// The caller's record and the registry, read afresh, and the games judged.
+StatusLists ReloadStatus(Lobby& lobby) {
+  TakeFreshRegistries(lobby);
+  return JudgeGames(lobby);
+}
+
 // The status screen drawn from the registries as they are now, the games
 // judged in the same hold of the folder: a game judged by a number a purge
 // has just given to another, or taken away, would be reported damaged.
@@ -295,8 +301,7 @@ void ShowStatusScreen(Lobby& lobby) {
   {
     game::DirectoryLock hold;
     Check(hold.Acquire(lobby.dir), kPlaceStatusReload);
-    TakeFreshRegistries(lobby);
-    lists = JudgeGames(lobby);
+    lists = ReloadStatus(lobby);
   }
   ShowStatusScreen(lobby, lists);
 }
@@ -347,13 +352,6 @@ Next Choose(Lobby& lobby) {
     default:
       QuitSequence();
   }
-}
-
-// The caller's record and the registry, read afresh, and the games judged.
-StatusLists ReloadStatus(Lobby& lobby) {
-  Check(game::ReadCaller(lobby.dir, lobby.userRecordNo, &lobby.caller), kPlaceStatusReload);
-  Check(game::LoadGames(lobby.dir, &lobby.games), kPlaceStatusReload);
-  return JudgeGames(lobby);
 }
 
 [[noreturn]] void Menu(Lobby& lobby, const StatusLists& lists) {
