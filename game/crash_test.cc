@@ -12,6 +12,7 @@
 
 #include "game/caller_registry.h"
 #include "game/directory_lock.h"
+#include "game/event_log.h"
 #include "game/galaxy_files.h"
 #include "game/game_registry.h"
 #include "game/hand_off.h"
@@ -74,6 +75,58 @@ TEST(CrashTest, GameSaveKilledAtRandomMomentsLeavesTheOldGameOrTheNew) {
   std::cout << "[ info     ] save " << save_time.count() << " us; " << cut_short
             << " of 200 kills cut a save short; old " << old_seen << ", new " << new_seen
             << "\n";
+}
+
+// A turn's save carries the game's event log along: a kill leaves the log
+// of the game that is on disk, never the other's (a player would be shown
+// the news again with the new game, or lose it with the old one).
+TEST(CrashTest, GameSavedWithItsEventLogKilledAtRandomMomentsKeepsThemInStep) {
+  testing::ScratchDir dir;
+  auto old_game = testing::MakeGame(4, 19, 900, 1);
+  auto new_game = testing::MakeGame(4, 19, 900, 2);
+  EventLog old_log, new_log;
+  AppendEvent(old_log, 1, ReaderSlot(2), "old");
+  new_log = old_log;
+  AppendEvent(new_log, 2, ReaderSlot(2), "new");
+  new_log.lastShown[1] = 2;
+  const auto save = [&](const Game& game, const EventLog& log) {
+    std::vector<FileUpdate> with;
+    AppendEventLogFile(1, log, &with);
+    return SaveGame(dir.path(), 1, game, std::move(with));
+  };
+  ASSERT_TRUE(save(*old_game, old_log).ok());
+  auto start = Clock::now();
+  ASSERT_TRUE(save(*old_game, old_log).ok());
+  auto save_time = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<long> delay(0, 3 * save_time.count() + 200);
+  auto loaded = std::make_unique<Game>();
+  int old_seen = 0, new_seen = 0;
+  for (int kill = 0; kill < 100; ++kill) {
+    KillAfter(
+        [&] {
+          for (;;) {
+            save(*new_game, new_log);
+            save(*old_game, old_log);
+          }
+        },
+        std::chrono::microseconds(delay(random)));
+    ASSERT_TRUE(LoadGame(dir.path(), 1, loaded.get()).ok()) << "after kill " << kill;
+    EventLog log;
+    {
+      DirectoryLock lock;
+      ASSERT_TRUE(lock.Acquire(dir.path()).ok());
+      ASSERT_TRUE(ReadEventLogLocked(dir.path(), 1, &log).ok()) << "after kill " << kill;
+    }
+    const bool is_new = testing::StoredEqual(*loaded, *new_game);
+    ASSERT_TRUE(is_new || testing::StoredEqual(*loaded, *old_game)) << "a mixed game after kill " << kill;
+    ASSERT_EQ(is_new ? new_log : old_log, log) << "the log of the other game after kill " << kill;
+    old_seen += !is_new;
+    new_seen += is_new;
+  }
+  EXPECT_GT(old_seen, 0);
+  EXPECT_GT(new_seen, 0);
 }
 
 // The registries: one creator makes games until his nine slots are full, then

@@ -97,6 +97,7 @@ inline constexpr char kPlanetExtension[] = ".PLT";
 inline constexpr char kFleetExtension[] = ".FLT";
 inline constexpr char kKnowledgeExtension[] = ".VIS";
 inline constexpr char kScoreExtension[] = ".scr";  // the last score board shown
+inline constexpr char kEventExtension[] = ".evt";  // what happened, for the players away
 inline constexpr char kGameLockExtension[] = ".loc";
 inline constexpr char kNodeMarkerExtension[] = ".nod";
 inline constexpr char kShipTableFile[] = "gal2.dat";

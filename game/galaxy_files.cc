@@ -238,10 +238,11 @@ Status LoadGame(const std::string& dir, int game_no, Game* game) {
   return LoadGameLocked(dir, game_no, game);
 }
 
-Status SaveGame(const std::string& dir, int game_no, const Game& game) {
+Status SaveGame(const std::string& dir, int game_no, const Game& game, std::vector<FileUpdate> with) {
   std::vector<FileUpdate> updates;
   Status s = AppendGameFiles(game_no, game, &updates);
   if (!s.ok()) return s;
+  for (FileUpdate& update : with) updates.push_back(std::move(update));
   // The node holds the game: nobody else writes its files, which reach the
   // disk before the folder is taken from the other nodes.
   PreparedCommit prepared;

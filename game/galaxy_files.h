@@ -48,8 +48,9 @@ Status LoadGame(const std::string& dir, int game_no, Game* game);
 
 // Saves the whole game as it is in memory (lastPlayed included: the turn
 // program sets it to the day's DateText first). The four files are replaced
-// together. Counts beyond the tables are 63 and nothing is written.
-Status SaveGame(const std::string& dir, int game_no, const Game& game);
+// together, and with them the files of `with` (the game's event log), all in
+// one step. Counts beyond the tables are 63 and nothing is written.
+Status SaveGame(const std::string& dir, int game_no, const Game& game, std::vector<FileUpdate> with = {});
 
 // ---- For the registries, which change game files inside their own commits.
 // REQUIRES for each: this process holds the DirectoryLock of `dir`.

@@ -5,6 +5,7 @@
 
 #include "game/caller_registry.h"
 #include "game/directory_lock.h"
+#include "game/event_log.h"
 #include "game/file_read.h"
 #include "game/folder_view.h"
 #include "game/galaxy_files.h"
@@ -205,7 +206,9 @@ Status CreateGame(const std::string& dir, const Game& galaxy, int caller_record_
   GameLock holder;
   bool live = false;
   s = RemoveStaleGameLockLocked(dir, game_no, &holder, &live);
-  if (s.ok()) s = CommitFiles(dir, updates);
+  // An event log left on the number belongs to no game: the new game's
+  // starts empty.
+  if (s.ok()) s = CommitChanges(dir, updates, {EventFileName(game_no)});
   if (s.ok()) s = LockForNode(dir, game_no, node);
   if (!s.ok()) return s;
   *result = {CreateOutcome::kCreated, game_no};
@@ -258,7 +261,9 @@ Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int n
     return Status::Ok();
   }
   GameHeader header;
+  EventLog events;
   s = ReadHeaderLocked(dir, game_no, &header);
+  if (s.ok()) s = ReadEventLogLocked(dir, game_no, &events);
   int slot = 0;
   for (int p = 1; s.ok() && p <= header.playerCount && slot == 0; ++p) {
     if (IsFreePlayerSlot(header, p)) slot = p;
@@ -276,9 +281,14 @@ Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int n
     entry.status = GameEntry::kFull;
   }
   AddGameSlot(&caller, game_no, slot);
+  // Every player learns of the newcomer; the newcomer starts with the log
+  // read up to here.
+  AppendEvent(events, header.gameDay, AllReaders(header.playerCount), JoinEventText(header.empireName[slot], slot));
+  events.lastShown[slot] = LastSequence(events);
 
   std::vector<FileUpdate> updates;
   s = AppendHeaderFile(game_no, header, &updates);
+  if (s.ok()) AppendEventLogFile(game_no, events, &updates);
   if (s.ok()) s = AppendGamesFile(games, &updates);
   if (s.ok()) {
     AppendCallerFile(callers, &updates);

@@ -91,13 +91,13 @@ enum class JoinOutcome {
   kNoCallerSlot,      // the caller is already in nine games
   kInUse,             // another node is playing it (holderNode)
   kNoPlayerSlot,      // the header has no free slot (a damaged game)
-  kUnreadable,        // the header cannot be read (a damaged game; error)
+  kUnreadable,        // the header or event log cannot be read (a damaged game; error)
 };
 struct Joining {
   JoinOutcome outcome = JoinOutcome::kNotOpen;
   int playerNo = 0;    // the caller's new player slot when joined
   int holderNode = 0;  // for kInUse
-  int error = 0;       // for kUnreadable: the error number of the header's read
+  int error = 0;       // for kUnreadable: the error number of the failed read
 };
 
 // Whether `empire_name` is the name a free player slot of a game's header
@@ -112,10 +112,12 @@ bool IsFreeEmpireName(std::string_view empire_name);
 // as it was, raises joinedCount (status 1 once the last slot is taken), puts
 // the game into the caller's lowest empty game slot, and, unless `node` is
 // kNoNode, locks the game for that node (as the hand-off needs; markers.h:
-// this process holds the lock). Nothing changes on a refusal. A join is refused
+// this process holds the lock). The game's event log gets the entry of the
+// join, for every player, in the same step; the newcomer is marked as having
+// read the log up to it. Nothing changes on a refusal. A join is refused
 // while another living process holds the game's lock, since that node's turn
 // program would save its older header over the join; a stale lock is removed.
-// A header that cannot be read refuses the join (kUnreadable): the game is
+// A header or event log that cannot be read refuses the join (kUnreadable): the game is
 // damaged, the folder is not. A failure with the registry or the callers'
 // file is the returned status.
 Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int node,

@@ -5,6 +5,7 @@
 #include "game/text_number.h"
 #include "turn/fleet_rules.h"
 #include "turn/flows.h"
+#include "turn/news.h"
 
 namespace turn {
 namespace {
@@ -37,9 +38,12 @@ std::string Offer(const game::PlanetRecord& planet) {
 }
 
 // A colony ship lands: the planet changes hands and keeps everything else.
+// An empire that loses it this way will learn it.
 void Settle(Turn& turn, game::FleetRecord& fleet) {
   fleet.ships[kColonyShip] -= 1;
-  turn.planet(fleet.destination).owner = turn.playerNo;
+  game::PlanetRecord& planet = turn.planet(fleet.destination);
+  RecordNews(turn, planet.owner, PlanetSettledText(PlayingEmpire(turn), fleet.destination));
+  planet.owner = turn.playerNo;
   RecomputeFleet(fleet, turn.ships);
 }
 

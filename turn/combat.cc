@@ -16,6 +16,7 @@
 #include "turn/fleet_ops.h"
 #include "turn/fleet_rules.h"
 #include "turn/flows.h"
+#include "turn/news.h"
 
 namespace turn {
 
@@ -102,9 +103,11 @@ FleetNext AfterCounterFire(Turn& turn) {
 
 // ---- Planets ----------------------------------------------------------------
 
-// The planet leaves the galaxy and the player is shown so.
-FleetNext PlanetDestroyed(Turn& turn, int n) {
+// The planet leaves the galaxy and the player is shown so; its owner will
+// learn it. `hit` is the shot that made it collapse, null for a Dreadnaught.
+FleetNext PlanetDestroyed(Turn& turn, int n, const PlanetHit* hit) {
   PrintAt("Planet Destroyed!", kDestroyedRow, 1);
+  RecordNews(turn, turn.planet(n).owner, PlanetDestroyedText(PlayingEmpire(turn), n, hit));
   DestroyPlanet(*turn.game, n);
   DoorPause();
   return CommonReturn(turn);
@@ -152,6 +155,8 @@ FleetNext PlanetResults(Turn& turn, int n, const PlanetHit& hit, int64_t counter
     PrintAt("Raid Deposited to planet #:|" + game::NumberText(deposit) + "|", kResultRow + 3, 1);
   }
   StoreOperatingFleet(turn);
+  RecordNews(turn, turn.planet(n).owner,
+             PlanetShotText(PlayingEmpire(turn), n, hit, turn.planet(n), turn.fleetOps.copy.sensor <= 0));
   SetCurrentRow(1);
   PlanetBreakdown(turn, n);
   return AfterCounterFire(turn);
@@ -164,7 +169,7 @@ FleetNext FireAtPlanet(Turn& turn, int n, int64_t strength, int64_t maximum) {
     ops.shotsFired = 2;  // a destruction counts as both shots
     ops.moveUsed = ops.copy.move;
     StoreOperatingFleet(turn);
-    return PlanetDestroyed(turn, n);
+    return PlanetDestroyed(turn, n, nullptr);
   }
   game::PlanetRecord& planet = turn.planet(n);
   const bool raid = RaidTaken(turn, planet);
@@ -178,7 +183,7 @@ FleetNext FireAtPlanet(Turn& turn, int n, int64_t strength, int64_t maximum) {
   });
   ShowCollapse(outcome);
   // Destroying a planet costs the fleet neither ships nor a shot.
-  if (outcome.destroyed) return PlanetDestroyed(turn, n);
+  if (outcome.destroyed) return PlanetDestroyed(turn, n, &outcome);
   return PlanetResults(turn, n, outcome, counter, deposit);
 }
 
@@ -244,9 +249,13 @@ FleetNext FireAtFleet(Turn& turn, int player, int f, int64_t strength) {
   const int64_t hit = Throw(turn.random.Next(), strength);
   // A fleet that attacks itself takes both the hit and its own return fire.
   const bool itself = player == turn.playerNo && f == ops.operatingFleet;
-  FleetBattle(ops.copy, itself ? ops.copy : turn.fleet(player, f), turn.ships, hit);
+  const BattleLosses losses = FleetBattle(ops.copy, itself ? ops.copy : turn.fleet(player, f), turn.ships, hit);
   CountShot(ops);
   StoreOperatingFleet(turn);
+  const bool target_lost = turn.fleet(player, f).sensor <= 0;
+  RecordNews(turn, player,
+             FleetAttackedText(PlayingEmpire(turn), f, losses.target, target_lost, losses.returnFire > 0,
+                               ops.copy.ships, turn.ships));
   PrintAt(Blanks(kTitleBlanks), 2, 1);
   PrintAt(Blanks(kTitleBlanks), 3, 1);
   FleetScanResult(turn, player, f);

@@ -120,12 +120,22 @@ void TakeLosses(game::FleetRecord& fleet, const game::ShipTable& ships, int64_t 
   }
 }
 
-void FleetBattle(game::FleetRecord& attacker, game::FleetRecord& target, const game::ShipTable& ships, int64_t hit) {
-  const int64_t return_fire = FleetWar(target, ships);
+BattleLosses FleetBattle(game::FleetRecord& attacker, game::FleetRecord& target, const game::ShipTable& ships,
+                         int64_t hit) {
+  BattleLosses losses;
+  losses.returnFire = FleetWar(target, ships);
+  losses.target = target.ships;
   TakeLosses(target, ships, hit);
   RecomputeFleet(target, ships);
-  TakeLosses(attacker, ships, return_fire);
+  losses.attacker = attacker.ships;
+  TakeLosses(attacker, ships, losses.returnFire);
   RecomputeFleet(attacker, ships);
+  for (int t = 0; t < game::kShipTypes; ++t) {
+    const size_t i = static_cast<size_t>(t);
+    losses.target[i] -= target.ships[i];
+    losses.attacker[i] -= attacker.ships[i];
+  }
+  return losses;
 }
 
 void CountShot(FleetOps& ops) { ops.shotsFired = std::min(ops.shotsFired + 1, kMaxShots); }

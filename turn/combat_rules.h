@@ -9,6 +9,7 @@
 #ifndef NOVADRIFT_TURN_COMBAT_RULES_H_
 #define NOVADRIFT_TURN_COMBAT_RULES_H_
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -74,10 +75,19 @@ int64_t Throw(double draw, int64_t value);
 // change: call RecomputeFleet afterwards.
 void TakeLosses(game::FleetRecord& fleet, const game::ShipTable& ships, int64_t damage);
 
+// What a fleet battle cost each side: ships lost by type, and the war
+// value the target fired back with.
+struct BattleLosses {
+  std::array<int, game::kShipTypes> target{};
+  std::array<int, game::kShipTypes> attacker{};
+  int64_t returnFire = 0;
+};
+
 // A fleet battle: the target loses ships to `hit`, then fires back at the
 // attacker with its whole war value as it stood before the battle. Both
 // fleets are recomputed.
-void FleetBattle(game::FleetRecord& attacker, game::FleetRecord& target, const game::ShipTable& ships, int64_t hit);
+BattleLosses FleetBattle(game::FleetRecord& attacker, game::FleetRecord& target, const game::ShipTable& ships,
+                         int64_t hit);
 
 // The operating fleet has fired once more (two shots at most a turn).
 void CountShot(FleetOps& ops);

@@ -195,9 +195,13 @@ TEST(FleetBattleTest, TheTargetFiresBackWithItsWholeWarValueBeforeItsLosses) {
   game::FleetRecord target = Fleet(40, {0, 1, 5, 0, 0, 0, 0});
   // The attacker: 3 battlecruisers (defense 12) lose two to 26.
   game::FleetRecord attacker = Fleet(10, {0, 0, 0, 0, 0, 3, 0});
-  FleetBattle(attacker, target, Table(), 7);  // the scout (defense 5), two destroyers
+  const BattleLosses losses = FleetBattle(attacker, target, Table(), 7);  // the scout (defense 5), two destroyers
   EXPECT_EQ((Ships{0, 0, 3, 0, 0, 0, 0}), target.ships);
   EXPECT_EQ((Ships{0, 0, 0, 0, 0, 1, 0}), attacker.ships);
+  // What each side lost, for the news of the attacked player.
+  EXPECT_EQ((Ships{0, 1, 2, 0, 0, 0, 0}), losses.target);
+  EXPECT_EQ((Ships{0, 0, 0, 0, 0, 2, 0}), losses.attacker);
+  EXPECT_EQ(26, losses.returnFire);
   EXPECT_GT(target.sensor, 0);
   EXPECT_GT(attacker.sensor, 0);
 }

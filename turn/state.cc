@@ -75,7 +75,9 @@ void SaveAndReturn(Turn& turn) {
 game::Status SaveTurn(Turn& turn) {
   const door::ClockTime now = door_session.clock->Now();
   turn.game->header.lastPlayed = game::DateText(now.month, now.day, now.year);
-  return game::SaveGame(turn.dir, turn.gameNo, *turn.game);
+  std::vector<game::FileUpdate> news;
+  game::AppendEventLogFile(turn.gameNo, turn.events, &news);
+  return game::SaveGame(turn.dir, turn.gameNo, *turn.game, std::move(news));
 }
 
 void ReturnToLobby() {

@@ -12,6 +12,7 @@
 #include "door/input.h"
 #include "door/markup.h"
 #include "game/caller_registry.h"
+#include "game/event_log.h"
 #include "game/galaxy.h"
 #include "game/random.h"
 #include "game/status.h"
@@ -32,6 +33,10 @@ struct Turn {
   std::string gameText;  // the game number as the hand-off wrote it (" 3"), for screen titles
   int playerNo = 0;      // the playing slot
   game::CallerRecord caller;  // read after loading, written back unchanged at the end
+
+  // The game's event log as loaded, with what this turn did to the other
+  // empires and what the player has been shown; saved with the game.
+  game::EventLog events;
 
   int credits = 0;  // spendable this turn
   game::Numbered<int, game::kMaxPlayers> planetsOwned{};
@@ -106,8 +111,8 @@ using door::TimedOut;
 // turn. Never returns (a failed start ends in the error trap).
 [[noreturn]] void ReturnToLobby();
 
-// Writes the game as the turn has it now, dated today: the four files in
-// one step. Shows nothing.
+// Writes the game as the turn has it now, dated today: the four files and
+// the event log in one step. Shows nothing.
 game::Status SaveTurn(Turn& turn);
 
 // Ends the turn program through the error trap when a status failed.

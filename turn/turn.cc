@@ -24,6 +24,7 @@
 #include "game/ship_table.h"
 #include "turn/flows.h"
 #include "turn/growth.h"
+#include "turn/news.h"
 #include "turn/places.h"
 
 namespace turn {
@@ -180,6 +181,7 @@ void PlayTurn(Turn& turn) {
     Check(hold.Acquire(turn.dir), kPlaceHandOff);
     TakeHandOff(turn);
     LoadTurn(turn);
+    Check(game::ReadEventLogLocked(turn.dir, turn.gameNo, &turn.events), kPlaceLoad);
     Check(game::ReadCaller(turn.dir, turn.userRecordNo, &turn.caller), kPlaceCaller);
     Check(game::ReadShipTable(turn.dir, &turn.ships), kPlaceShipTable);
   }
@@ -197,6 +199,7 @@ void PlayTurn(Turn& turn) {
     DoorShowTextFile("hints.txt", 1, 1);
     ClearScreen();
   }
+  ShowNews(turn);
   ColonizationReport(turn);
 }
 
