@@ -150,6 +150,9 @@ Status ReadEventLogLocked(const std::string& dir, int game_no, EventLog* log) {
 }
 
 void AppendEventLogFile(int game_no, const EventLog& log, std::vector<FileUpdate>* updates) {
+  // An empty log is what a missing file reads as: a game without news gets
+  // no file.
+  if (log == EventLog()) return;
   updates->push_back({EventFileName(game_no), EncodeEventLog(log), ""});
 }
 

@@ -90,7 +90,8 @@ std::string JoinEventText(std::string_view empire_name, int player);
 // Reads game `game_no`'s log; a missing file is an empty log.
 Status ReadEventLogLocked(const std::string& dir, int game_no, EventLog* log);
 
-// Appends the log's file to *updates, for a commit with the game's files.
+// Appends the log's file to *updates, for a commit with the game's files;
+// nothing for an empty log (no entries, no marks), as a missing file reads.
 void AppendEventLogFile(int game_no, const EventLog& log, std::vector<FileUpdate>* updates);
 
 }  // namespace game

@@ -248,6 +248,32 @@ TEST_F(GameRegistryTest, JoiningTheLastSlotFillsTheGame) {
 
   int cy = Enrol("Cy");
   EXPECT_EQ(JoinOutcome::kNotOpen, Join(1, cy, 5).outcome);
+
+  // The join is news for every player, dated the game's day; Bob, who
+  // joined, has read the log up to it.
+  EXPECT_EQ(" 0 \r\n 1 \r\n 0 \r\n 0 \r\n"
+            "1," + std::to_string(after.gameDay) + ",12,Bob Empire joined the game as player 2.\r\n",
+            dir_.Read("1.evt"));
+}
+
+// A damaged event log is a damaged game: the join is refused and nothing
+// changes. A log left under a new game's number goes when the game is made.
+TEST_F(GameRegistryTest, TheEventLogOfAJoin) {
+  int jane = Enrol("Jane");
+  int bob = Enrol("Bob");
+  dir_.Write("1.evt", " 0 \r\n 9 \r\n 0 \r\n 0 \r\n9,1,2,of a game long gone\r\n");
+  ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
+  EXPECT_FALSE(dir_.Names().contains("1.evt"));
+
+  dir_.Write("1.evt", " 0 \r\n");
+  auto snapshot = [&] { return dir_.Read("games.nd") + dir_.Read("user.nd") + dir_.Read("1.gax"); };
+  const std::string before = snapshot();
+  Joining j = Join(1, bob, 3);
+  EXPECT_EQ(JoinOutcome::kUnreadable, j.outcome);
+  EXPECT_EQ(static_cast<int>(ErrorCode::kInputPastEnd), j.error);
+  EXPECT_EQ(before, snapshot());
+  EXPECT_EQ(" 0 \r\n", dir_.Read("1.evt"));
+  EXPECT_FALSE(HoldsGameLock(path(), 1));
 }
 
 TEST_F(GameRegistryTest, RefusedJoinsChangeNothing) {

@@ -401,10 +401,24 @@ def into_turn(line):
         line.type("\r")
 
 
+NEWS = "What happened since your last turn"
+
+
 def play(line, game=1):
-    """Lobby key 2 and the game number: up to the colonization report."""
+    """Lobby key 2 and the game number: up to the colonization report,
+    through the pages of what happened since the last turn when there is
+    news. Returns the rows of those pages (none without news)."""
     line.key("2", "Enter game # to play:")
-    line.enter(str(game), 3, "Colonization Report", timeout=12)
+    line.enter(str(game), 3)
+    news = []
+    while True:
+        seen = line.wait_any(["Colonization Report", "to continue the list.", PAUSE], timeout=12)
+        if seen == "Colonization Report":
+            return news
+        line.settle()
+        assert line.row(1).strip() == NEWS, line.dump()
+        news += [row for row in line.rows(3, 21) if row]
+        line.type("y" if seen == "to continue the list." else "\r")
 
 
 def report_to_menu(line):

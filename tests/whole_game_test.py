@@ -47,6 +47,18 @@ class Side:
         self.chaser = None       # Bob's scout
         self.settled_on = None   # the turn the target was settled
         self.chase = None        # what the scout's attack did
+        self.news = []           # the rows of "What happened since your last turn", turn by turn
+
+
+def news_entries(rows):
+    """The entries of news rows: an entry's day and its rows joined."""
+    entries = []
+    for row in rows:
+        if row[:9].strip():
+            entries.append(row[:9].strip() + " " + row[9:].strip())
+        else:
+            entries[-1] += " " + row.strip()
+    return entries
 
 
 def log(text):
@@ -557,7 +569,7 @@ class WholeGameTest(unittest.TestCase):
         elif first:
             line.type("4")          # join the game Ann created
         else:
-            fp.play(line, GAME)
+            side.news.append(fp.play(line, GAME))
         fp.into_turn(line)
         side.turns += 1
         # The files as the turn program has just loaded them.
@@ -680,6 +692,17 @@ class WholeGameTest(unittest.TestCase):
                          r(int(worth), 6)).rstrip())
         return rows, header, planets
 
+    def chase_news(self, chase):
+        """What Ann reads of the scout's attack on her fleet: it hit for 0."""
+        text = "Orion League (player 2) attacked your fleet #%s: it lost no ships." % fp.nt(chase["fleet"])
+        if chase["back_fire"] == 0:
+            return text
+        survivors = fp.loss_rule(SCOUT, chase["back_fire"])
+        if not any(survivors):
+            return text + " It fired back and destroyed the attacking fleet."
+        left = ", ".join("%d %s" % (n, fp.SHIPS[t].name.strip()) for t, n in enumerate(survivors) if n)
+        return text + " It fired back; the attacking fleet has %s left." % left
+
     # --- the game ------------------------------------------------------------------------
 
     def test_two_callers_play_a_game(self):
@@ -694,6 +717,14 @@ class WholeGameTest(unittest.TestCase):
             line, turn = self.play(side)
         self.assertTrue(ann.settled_on and bob.settled_on and bob.chase,
                         "the game did not get there in %d turns each" % MAX_TURNS)
+        # Ann's second turn told her of Bob's join, once, and a turn of hers
+        # after the scout's attack told her of it; the fleets fought over
+        # neutral planets, news for nobody. Bob, who joined and attacked,
+        # was told nothing.
+        self.assertEqual(["Day 1: Orion League joined the game as player 2."], news_entries(ann.news[0]))
+        later = [entry for rows in ann.news[1:] for entry in news_entries(rows)]
+        self.assertIn([entry.split(":", 1)[1].strip() for entry in later], ([], [self.chase_news(bob.chase)]))
+        self.assertEqual([[]] * len(bob.news), bob.news)
 
         # Each settled the planet his fleets cleared; homes stay their own.
         header, planets, fleets, known = self.read()
