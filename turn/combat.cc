@@ -138,10 +138,10 @@ void ShowCollapse(const PlanetHit& hit) {
   }
 }
 
-// The outcome of a shot the planet survived: the damage or the raid, the
-// counter-fire `counter` and its losses, the loot deposited at `deposit`
-// if the fleet lives, and the planet as it stands now.
-FleetNext PlanetResults(Turn& turn, int n, const PlanetHit& hit, int64_t counter, int deposit) {
+// The outcome of a shot the planet survived: the damage or the raid
+// (`raid`), the counter-fire `counter` and its losses, the loot deposited at
+// `deposit` if the fleet lives, and the planet as it stands now.
+FleetNext PlanetResults(Turn& turn, int n, const PlanetHit& hit, bool raid, int64_t counter, int deposit) {
   if (hit.loot == 0) {
     PrintAt("Damage inflicted by your Fleet:^" + WideText(hit.damage) + "^", kResultRow, 1);
   } else {
@@ -156,7 +156,7 @@ FleetNext PlanetResults(Turn& turn, int n, const PlanetHit& hit, int64_t counter
   }
   StoreOperatingFleet(turn);
   RecordNews(turn, turn.planet(n).owner,
-             PlanetShotText(PlayingEmpire(turn), n, hit, turn.planet(n), turn.fleetOps.copy.sensor <= 0));
+             PlanetShotText(PlayingEmpire(turn), n, hit, turn.planet(n), raid, turn.fleetOps.copy.sensor <= 0));
   SetCurrentRow(1);
   PlanetBreakdown(turn, n);
   return AfterCounterFire(turn);
@@ -184,7 +184,7 @@ FleetNext FireAtPlanet(Turn& turn, int n, int64_t strength, int64_t maximum) {
   ShowCollapse(outcome);
   // Destroying a planet costs the fleet neither ships nor a shot.
   if (outcome.destroyed) return PlanetDestroyed(turn, n, &outcome);
-  return PlanetResults(turn, n, outcome, counter, deposit);
+  return PlanetResults(turn, n, outcome, raid, counter, deposit);
 }
 
 // The attack on the operating fleet's destination.

@@ -64,13 +64,16 @@ std::string ShipsText(const std::array<int, game::kShipTypes>& counts, const gam
 }
 
 std::string PlanetShotText(const std::string& attacker, int n, const PlanetHit& hit, const game::PlanetRecord& after,
-                           bool fleet_destroyed) {
+                           bool raid, bool fleet_destroyed) {
   std::string text;
   if (hit.loot > 0) {
     text = attacker + " raided your " + PlanetText(n) + " and took " + std::to_string(hit.loot) +
            " credits from its bank.";
   } else {
-    text = attacker + " attacked your " + PlanetText(n) + ": " + std::to_string(hit.damage) +
+    // A raider with no planet of its own loses the credits, and the hit
+    // goes on against the defenses.
+    text = attacker + (raid ? " raided your " : " attacked your ") + PlanetText(n) + ": " +
+           (raid ? std::to_string(hit.damage) + " credits of its bank lost, " : "") + std::to_string(hit.damage) +
            " damage, defenses now " + std::to_string(after.defenses) + ".";
     const std::string collapse = CollapseText(hit);
     if (!collapse.empty()) {

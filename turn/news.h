@@ -31,10 +31,11 @@ std::string AttackerText(const std::string& empire_name, int player);
 std::string ShipsText(const std::array<int, game::kShipTypes>& counts, const game::ShipTable& ships);
 
 // A shot at planet `n` that the planet survived, `after` the planet as it
-// stands now; `fleet_destroyed` when its counter-fire destroyed the
-// attacking fleet.
+// stands now; `raid` when it was a raid (whose credits may have been lost
+// with nowhere to take them); `fleet_destroyed` when the planet's
+// counter-fire destroyed the attacking fleet.
 std::string PlanetShotText(const std::string& attacker, int n, const PlanetHit& hit, const game::PlanetRecord& after,
-                           bool fleet_destroyed);
+                           bool raid, bool fleet_destroyed);
 
 // Planet `n` destroyed: by a Dreadnaught (`hit` null) or by the collapse
 // after a shot.

@@ -45,13 +45,17 @@ TEST_F(NewsTest, TheTextsTellTheAttackedEmpireWhoDidWhatAndTheResult) {
   };
   const Case cases[] = {
       {AttackerText("  Red Horde          ", 1), kRed},
-      {PlanetShotText(kRed, 12, Hit(30, 0), Planet(4, -5, 2), false),
+      {PlanetShotText(kRed, 12, Hit(30, 0), Planet(4, -5, 2), false, false),
        "Red Horde (player 1) attacked your planet # 12: 30 damage, defenses now -5."},
-      {PlanetShotText(kRed, 12, collapse, Planet(2, -9, 1), true),
+      {PlanetShotText(kRed, 12, collapse, Planet(2, -9, 1), false, true),
        "Red Horde (player 1) attacked your planet # 12: 40 damage, defenses now -9. It lost 2 technology and 1 "
        "resources: technology now 2, resources now 1. Its fire destroyed the attacking fleet."},
-      {PlanetShotText(kRed, 7, raid, Planet(4, 0, 2), false),
+      {PlanetShotText(kRed, 7, raid, Planet(4, 0, 2), true, false),
        "Red Horde (player 1) raided your planet # 7 and took 30 credits from its bank."},
+      // A raider without a planet of its own: the credits are lost, the hit
+      // goes on.
+      {PlanetShotText(kRed, 7, Hit(12, 0), Planet(4, -12, 2), true, false),
+       "Red Horde (player 1) raided your planet # 7: 12 credits of its bank lost, 12 damage, defenses now -12."},
       {PlanetDestroyedText(kRed, 7, nullptr), "Red Horde (player 1) destroyed your planet # 7 with a Dreadnaught."},
       {PlanetDestroyedText(kRed, 7, &collapse),
        "Red Horde (player 1) attacked your planet # 7 with 40 damage and destroyed it. It lost 2 technology and 1 "
