@@ -75,7 +75,7 @@ void AskVictoryType(Lobby& lobby, game::GameHeader& header) {
       "{Credits per Day{:                          ",
       "{Number of Turns{:                          ",
   };
-  PrintAt("{Select the Victory Condition need to Win the game{ (^1-4^):", 8, 1);
+  PrintAt("{Select the Victory Condition needed to Win the game{ (^1-4^):", 8, 1);
   PrintAt("@1@ ------ Victory Points", 9, 1);
   PrintAt("@2@ ------ # of Planets", 10, 1);
   PrintAt("@3@ ------ Credits per Day", 11, 1);

@@ -96,7 +96,7 @@ TEST_F(GalaxyConfigTest, TheListsAsTheCallerSeesThem) {
   EXPECT_TRUE(Sent(16, 1, "@ 9@------^ 900^"));
   EXPECT_TRUE(Sent(17, 1, "Selection (^1-9^):"));
 
-  EXPECT_TRUE(Sent(8, 1, "{Select the Victory Condition need to Win the game{ (^1-4^):"));
+  EXPECT_TRUE(Sent(8, 1, "{Select the Victory Condition needed to Win the game{ (^1-4^):"));
   EXPECT_TRUE(Sent(9, 1, "@1@ ------ Victory Points"));
   EXPECT_TRUE(Sent(10, 1, "@2@ ------ # of Planets"));
   EXPECT_TRUE(Sent(11, 1, "@3@ ------ Credits per Day"));

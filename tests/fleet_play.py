@@ -386,7 +386,7 @@ def create_galaxy(line):
     line.key("2", "Select Galaxy dimensions")
     line.key("1", "Select # of Fleets")
     line.key("3", "Select # of Planets")
-    line.key("9", "Select the Victory Condition need to Win the game")
+    line.key("9", "Select the Victory Condition needed to Win the game")
     line.key("1", "Enter amount of Victory Points")
     line.key("9999\r", "Do you wish to change any of your selections")
     line.type("n")

@@ -516,10 +516,10 @@ class CombatTest(FleetScenario):
         self.game(planets, fleets, {(1, 1): 2, (1, 2): 1})
 
     def strength(self, line, key, text):
-        line.key(key, "war strengh :")
+        line.key(key, "war strength :")
         line.wait("Press ")
         line.settle()
-        self.assertEqual("Attacking fleet's war strengh :" + text, line.row(6))
+        self.assertEqual("Attacking fleet's war strength :" + text, line.row(6))
 
     def test_attack_a_planet_then_a_fleet(self):
         line = self.start()
@@ -536,11 +536,11 @@ class CombatTest(FleetScenario):
             "Planet #  2 Planet Breakdown:",
             "Technology : 10  Defenses : 10  Resources : 20  Distance : 0",
             "Colonized by: Orion League",
-            "Attacking fleet's war strengh : 25 at 100%",
-            "Planet's maximium war strength : 10",
+            "Attacking fleet's war strength : 25 at 100%",
+            "Planet's maximum war strength : 10",
             "", "",
             "Press F to fire, A to abort.",
-            "L to lower your fleet's war strenght, R to raise your fleet's war strenght",
+            "L to lower your fleet's war strength, R to raise your fleet's war strength",
         ])
         self.strength(line, "l", " 22.5 at  90%")
         self.strength(line, "l", " 20 at  80%")
@@ -606,7 +606,7 @@ class CombatTest(FleetScenario):
             "  Ex   Sc   De   Es   Cl   Bc   Dn    Tec  Des",
             "   0    1    2    0    0    0    0      1    0",
             "",
-            "Attacking fleet's war strengh :%s at 100%%" % fp.nt(war),
+            "Attacking fleet's war strength :%s at 100%%" % fp.nt(war),
             "",
         ])
         line.key("f", "Fleets within 50 units:")
@@ -813,7 +813,7 @@ class DestructionTest(FleetScenario):
         line.key("6", "Select object you wish to attack (")
         line.key("p", "to abort.")
         line.settle()
-        self.assertEqual("Attacking fleet's war strengh : 20 at 100%", line.row(6))
+        self.assertEqual("Attacking fleet's war strength : 20 at 100%", line.row(6))
         line.key("f", "Planet Destroyed!")
         line.wait(fp.PAUSE)
         line.key("\r", fp.FLEET_MENU)

@@ -87,7 +87,7 @@ class LobbyTest(unittest.TestCase):
         for key in keys:
             c.type(key)
             time.sleep(0.05)
-        c.wait_text("Select the Victory Condition need to Win the game (1-4):")
+        c.wait_text("Select the Victory Condition needed to Win the game (1-4):")
         c.type(victory)
         c.wait_text("Enter")
         if refused is not None:

@@ -120,7 +120,7 @@ class FirstTurnTest(TurnTest):
         for key in "2111":
             c.type(key)
             time.sleep(0.05)
-        c.wait_text("Select the Victory Condition need to Win the game (1-4):")
+        c.wait_text("Select the Victory Condition needed to Win the game (1-4):")
         c.type("1")
         c.wait_text("Enter")
         c.type("250\r")
@@ -138,7 +138,7 @@ class FirstTurnTest(TurnTest):
         box = [c.row(r).strip() for r in range(4, 10)]
         self.assertEqual("╔" + "═" * 53 + "╗", box[0])
         self.assertEqual("║  1 : Modify a planet's Resources/Tech/Defenses/Bank ║", box[1])
-        self.assertEqual("║  Q : Quite this galaxy and Return to Main Menu      ║", box[4])
+        self.assertEqual("║  Q : Quit this galaxy and Return to Main Menu       ║", box[4])
         self.assertEqual("╚" + "═" * 53 + "╝", box[5])
         self.assertEqual("Recommendation.....#1", c.row(11).strip())
         c.type("q")

@@ -321,14 +321,14 @@ class Turn:
             fp.nt(n), fp.nt(f), GAME, fp.nt(self.header["turns"][self.slot])), line.row(1))
         self.t.assertEqual(self.breakdown(n, d), line.row(4))
         before = line.row(4)
-        self.t.assertEqual("Attacking fleet's war strengh :%s at 100%%" % strength_text(war, 100), line.row(6))
+        self.t.assertEqual("Attacking fleet's war strength :%s at 100%%" % strength_text(war, 100), line.row(6))
         maximum = max(planet["tech"] ** 2, planet["tech"] * planet["defenses"]) // max(fl["tech"], 1)
-        self.t.assertEqual("Planet's maximium war strength :" + fp.nt(maximum), line.row(7))
+        self.t.assertEqual("Planet's maximum war strength :" + fp.nt(maximum), line.row(7))
         for p in range(90, percent - 1, -10):
-            line.key("l", "war strengh :")
+            line.key("l", "war strength :")
             line.wait("Press ")
         line.settle()
-        self.t.assertEqual("Attacking fleet's war strengh :%s at%s%%" % (strength_text(war, percent), r(percent, 4)),
+        self.t.assertEqual("Attacking fleet's war strength :%s at%s%%" % (strength_text(war, percent), r(percent, 4)),
                            line.row(6))
         line.type("f")
         fire_key = line.mark
@@ -395,7 +395,7 @@ class Turn:
         self.owner_row(line.row(2), player, " Player #")
         self.t.assertEqual("".join(r(n, 4) + " " for n in target["ships"]) + "  " + r(target["tech"], 4) + " " +
                            r(target["destination"], 4), line.row(4))
-        self.t.assertEqual("Attacking fleet's war strengh :%s at 100%%" % strength_text(war, 100), line.row(6))
+        self.t.assertEqual("Attacking fleet's war strength :%s at 100%%" % strength_text(war, 100), line.row(6))
         line.key("f", "Fleets within 50 units:")
         self.back()
         before, back_fire = target["ships"], fp.fleet_war(target["ships"])

@@ -66,12 +66,12 @@ std::optional<int> ChoosePercent(Turn& turn, int64_t war, std::optional<int64_t>
   int percent = kFullPercent;
   for (;;) {
     // Blanks after the figure wipe a longer one shown before.
-    PrintAt("Attacking fleet's war strengh :^" + StrengthText(war, percent) + "^ at{" + RightText(percent, 4) +
+    PrintAt("Attacking fleet's war strength :^" + StrengthText(war, percent) + "^ at{" + RightText(percent, 4) +
                 "{%" + Blanks(8),
             kStrengthRow, 1);
-    if (maximum) PrintAt("Planet's maximium war strength :^" + WideText(*maximum) + "^", kMaximumRow, 1);
+    if (maximum) PrintAt("Planet's maximum war strength :^" + WideText(*maximum) + "^", kMaximumRow, 1);
     PrintAt("Press ^F^ to fire, ^A^ to abort.", kOfferRow, 1);
-    PrintAt("^L^ to lower your fleet's war strenght, ^R^ to raise your fleet's war strenght", kOfferRow + 1, 1);
+    PrintAt("^L^ to lower your fleet's war strength, ^R^ to raise your fleet's war strength", kOfferRow + 1, 1);
     switch (AskChoice(turn, "FARL")) {
       case 'R':
         percent = RaisePercent(percent);

@@ -90,8 +90,8 @@ TEST_F(CombatTest, AnAttackOnAPlanetShowsTheWarScreenFiresAndShowsTheOutcome) {
   EXPECT_EQ("Technology : 4  Defenses :" + game::NumberText(defenses) + "  Resources : 6  Distance : 0" +
                 (defenses <= 0 ? "  Bank: 0" : ""),
             Row(screen, 4));
-  EXPECT_EQ("Attacking fleet's war strengh : 18.5 at  50%", Row(screen, 6));
-  EXPECT_EQ("Planet's maximium war strength : 4", Row(screen, 7));
+  EXPECT_EQ("Attacking fleet's war strength : 18.5 at  50%", Row(screen, 6));
+  EXPECT_EQ("Planet's maximum war strength : 4", Row(screen, 7));
   EXPECT_EQ("", Row(screen, 10));  // the keys are wiped when the fleet fires
   EXPECT_EQ("", Row(screen, 11));
   EXPECT_EQ("Damage inflicted by your Fleet:" + game::NumberText(static_cast<int>(hit)), Row(screen, 14));
@@ -114,7 +114,7 @@ TEST_F(CombatTest, ThePercentageStaysBetweenTenAndOneHundred) {
   EXPECT_EQ(1, TimesSent(" 33.3"));
   EXPECT_EQ(4, TimesSent(" 3.7"));  // at 10 %, three L's later still
   EXPECT_EQ(2, TimesSent(" 7.4"));  // 20 %, on the way down and up again
-  EXPECT_EQ("Attacking fleet's war strengh : 7.4 at  20%", Row(CallerScreen(), 6));
+  EXPECT_EQ("Attacking fleet's war strength : 7.4 at  20%", Row(CallerScreen(), 6));
   // Aborting spends nothing.
   EXPECT_EQ(10, turn.planet(20).defenses);
   EXPECT_EQ(0, ShotsFired(1));
@@ -351,7 +351,7 @@ TEST_F(CombatTest, AnAttackOnAFleetEndsOnTheTargetsScan) {
   EXPECT_EQ("Fleet's owner: Bob's Empire Player # 2", Row(before, 2));
   EXPECT_EQ("  Ex   Sc   De   Es   Cl   Bc   Dn    Tec  Des", Row(before, 3));
   EXPECT_EQ("   0    1    5    0    0    0    0     10   33", Row(before, 4));
-  EXPECT_EQ("Attacking fleet's war strengh : 160 at 100%", Row(before, 6));
+  EXPECT_EQ("Attacking fleet's war strength : 160 at 100%", Row(before, 6));
   EXPECT_EQ("", Row(before, 7));  // no planet, no maximum
 
   door::Screen after = CallerScreen();

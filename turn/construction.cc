@@ -60,12 +60,12 @@ bool StartOrder(Turn& turn, Order& order) {
   order.creditsLeft = turn.credits;
   int free = FreeFleetSlots(*turn.game, turn.playerNo);
   if (free == 0) {
-    PrintAt("^No Fleets Avaialble, recommend joining some!^", 3);
+    PrintAt("^No Fleets Available, recommend joining some!^", 3);
     DoorPause();
     turn.fleetsBuilt = 0;
     return false;
   }
-  PrintAt("{Number of fleets avaialable{:" + game::RightField(free, 2), 2);
+  PrintAt("{Number of fleets available{:" + game::RightField(free, 2), 2);
   order.slot = FirstFreeFleetSlot(*turn.game, turn.playerNo);
   PrintAt("Building Fleet: ^" + game::NumberText(order.slot) + "^", 3);
   game::FleetRecord& fleet = Building(turn, order);

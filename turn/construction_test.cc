@@ -45,7 +45,7 @@ TEST_F(ConstructionTest, NoFreeSlotSaysSoAndClearsTheFleetsMark) {
   line.Type("\r");  // the pause
   FleetConstruction(turn);
   EXPECT_EQ("Fleet Construction:", LocalRow(1));
-  EXPECT_EQ("No Fleets Avaialble, recommend joining some!", LocalRow(3));
+  EXPECT_EQ("No Fleets Available, recommend joining some!", LocalRow(3));
   EXPECT_EQ(0, turn.fleetsBuilt);
   EXPECT_EQ(50, turn.credits);
 }
@@ -58,7 +58,7 @@ TEST_F(ConstructionTest, TheTableShowsTheShipTypes) {
   FleetConstruction(turn);
   EXPECT_EQ(1, turn.fleetsBuilt);
   EXPECT_EQ("Fleet Construction:", LocalRow(1));
-  EXPECT_EQ("Number of fleets avaialable: 3", LocalRow(2));
+  EXPECT_EQ("Number of fleets available: 3", LocalRow(2));
   EXPECT_EQ("Building Fleet:  1", LocalRow(3));
   EXPECT_EQ("Cost     Type            Move   Sensor   War   Defense   # Ordering", LocalRow(4));
   EXPECT_EQ("   2  Explorer           12       30     0         1", LocalRow(5));
@@ -135,7 +135,7 @@ TEST_F(ConstructionTest, ALaunchedFleetStartsAtItsPlanet) {
   line.Type(Order({"2", "", "", "", "", "3"}) + "Y" "1\r" "N");
   FleetConstruction(turn);
 
-  EXPECT_EQ("Number of fleets avaialable: 2", LocalRow(2));
+  EXPECT_EQ("Number of fleets available: 2", LocalRow(2));
   EXPECT_EQ("Building Fleet:  2", LocalRow(3));
   EXPECT_EQ("Planets to launch from: (Enter 0 to abort.)  Planet # (Tech)", LocalRow(13));
   EXPECT_EQ("  1:(23),   2:( 3)", LocalRow(15));

@@ -23,6 +23,17 @@ constexpr int kBoxWidth = 53;
 
 constexpr int kWarningRow = 13;
 constexpr int kQuestionRow = 14;
+constexpr int kStandingRow = 2;
+
+// Where the player stands, on a row the menu leaves blank: which game,
+// its day, this turn's number, the credits still to spend and the planets
+// held, so nobody has to guess them before spending.
+std::string Standing(const Turn& turn) {
+  const game::GameHeader& header = turn.game->header;
+  return "{Game #{" + turn.gameText + "   {Day{" + game::NumberText(header.gameDay) + "   {Turn #{" +
+         game::NumberText(header.turnsPlayed[turn.playerNo]) + "   {Credits{:^" + game::NumberText(turn.credits) +
+         "^   {Planets{:" + game::NumberText(turn.planetsOwned[turn.playerNo]);
+}
 
 std::string Border(char left, char right) {
   return left + std::string(kBoxWidth, kHorizontal) + right;
@@ -39,12 +50,13 @@ void DrawMenu(Turn& turn) {
       "  ^1^ : {Modify a planet's Resources/Tech/Defenses/Bank{ ",
       "  ^2^ : {Fleet Construction{                             ",
       "  ^3^ : {Fleet Operations{                               ",
-      "  ^Q^ : {Quite this galaxy and Return to Main Menu{      ",
+      "  ^Q^ : {Quit this galaxy and Return to Main Menu{       ",
   };
   PrintCentred(Border(kTopLeft, kTopRight), 4);
   int row = 5;
   for (const char* line : kLines) PrintCentred(kVertical + std::string(line) + kVertical, row++);
   PrintCentred(Border(kBottomLeft, kBottomRight), 9);
+  PrintCentred(Standing(turn), kStandingRow);
 }
 
 // The menu entry still to be done, first things first.

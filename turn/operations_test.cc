@@ -34,7 +34,7 @@ TEST_F(OperationsTest, TheBoxLinesUpWithItsFourMenuLines) {
   EXPECT_EQ(std::string(left, ' ') + '\xC9' + std::string(53, '\xCD') + '\xBB', top);
   EXPECT_EQ(std::string(left, ' ') + '\xC8' + std::string(53, '\xCD') + '\xBC', Row(menu, 9));
   const char* entries[] = {"1 : Modify a planet's Resources/Tech/Defenses/Bank", "2 : Fleet Construction",
-                           "3 : Fleet Operations", "Q : Quite this galaxy and Return to Main Menu"};
+                           "3 : Fleet Operations", "Q : Quit this galaxy and Return to Main Menu"};
   for (int row = 5; row <= 8; ++row) {
     std::string text = Row(menu, row);
     ASSERT_EQ(left + 55, text.size()) << "row " << row;
@@ -42,6 +42,20 @@ TEST_F(OperationsTest, TheBoxLinesUpWithItsFourMenuLines) {
     EXPECT_EQ('\xBA', text.back()) << "row " << row;
     EXPECT_EQ(left + 3, text.find(entries[row - 5])) << "row " << row;
   }
+}
+
+TEST_F(OperationsTest, TheMenuShowsTheGameDayTurnCreditsAndPlanets) {
+  turn.header().gameDay = 7;
+  turn.header().turnsPlayed[1] = 6;
+  turn.credits = 128;
+  turn.planetsOwned[1] = 3;
+  EXPECT_TRUE(RunMenu());
+  EXPECT_EQ("Game # 1   Day 7   Turn # 6   Credits: 128   Planets: 3", TrimLeft(Row(CallerScreen(), 2)));
+  // Spending is seen at once: the menu is drawn afresh on every return.
+  turn.credits = 0;
+  line.ClearSent();
+  EXPECT_TRUE(RunMenu());
+  EXPECT_EQ("Game # 1   Day 7   Turn # 6   Credits: 0   Planets: 3", TrimLeft(Row(CallerScreen(), 2)));
 }
 
 TEST_F(OperationsTest, TheRecommendationNamesTheFirstEntryStillToDo) {

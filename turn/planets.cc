@@ -144,7 +144,7 @@ Screen ScreenFor(char key, int n, const game::PlanetRecord& p) {
               33};
     default:
       return {Development::kBank, &game::PlanetRecord::bank,
-              "Planet:@" + planet + "@  Currently bank balance:| " + game::NumberText(p.bank) + "|",
+              "Planet:@" + planet + "@  Current bank balance:| " + game::NumberText(p.bank) + "|",
               "{1{ Credit will raise the Bank ^1^, @-1@ will lower the Bank ^1^", "Desired Bank:",
               "You can not lower a Bank to <0", 33};
   }
