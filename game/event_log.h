@@ -14,6 +14,12 @@
 // Only the last kEventLogBound entries are kept. A missing file is an empty
 // log (a new game, or one older than the log); any other damage is an error
 // as in the game's other files.
+//
+// Whoever changes the log holds the game: the turn program reads it with the
+// game and writes it in the save's commit, and the join takes the game's
+// lock before it adds its entry. Another writer must hold the game's lock
+// too (and read the log under the folder's lock), or a turn saved meanwhile
+// would write its older copy over the entry.
 #ifndef NOVADRIFT_GAME_EVENT_LOG_H_
 #define NOVADRIFT_GAME_EVENT_LOG_H_
 
