@@ -35,8 +35,9 @@ namespace game {
 
 // The entries a log keeps. A turn adds at most a few dozen (two shots for
 // each of at most 19 fleets, and a settlement for each), so three other
-// players' turns fit with room to spare: a player who plays every day never
-// misses an entry, and the file stays near 30 KB, read whole at every turn.
+// players' turns fit with room to spare: a player who plays every day
+// normally misses no entry, and the file stays near 30 KB, read whole at
+// every turn.
 inline constexpr int kEventLogBound = 300;
 
 // The longest text an entry keeps.
