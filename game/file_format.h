@@ -62,6 +62,9 @@
 // playerCount. Rewritten through "temp.nd".
 //
 // Score board, base + ".scr": the text last shown, CR LF lines.
+// Outcome, base + ".end", once the game is won: a line file (game_end.h).
+// Judgement, "judged.nd": line the version of the rule the games were
+// judged by (game_end.h).
 // Game lock, base + ".loc": lines game number, node number.
 // Node marker, node + ".nod": line game number.
 // Opening-screen counter, "open.fil": line 1 or 2.
@@ -97,6 +100,7 @@ inline constexpr char kPlanetExtension[] = ".PLT";
 inline constexpr char kFleetExtension[] = ".FLT";
 inline constexpr char kKnowledgeExtension[] = ".VIS";
 inline constexpr char kScoreExtension[] = ".scr";  // the last score board shown
+inline constexpr char kOutcomeExtension[] = ".end";  // who won a finished game
 inline constexpr char kGameLockExtension[] = ".loc";
 inline constexpr char kNodeMarkerExtension[] = ".nod";
 inline constexpr char kShipTableFile[] = "gal2.dat";
@@ -106,6 +110,7 @@ inline constexpr char kCallerFile[] = "user.nd";
 inline constexpr char kGamesFile[] = "games.nd";
 inline constexpr char kGamesTempFile[] = "temp.nd";
 inline constexpr char kOpenCounterFile[] = "open.fil";
+inline constexpr char kJudgedFile[] = "judged.nd";
 
 // The text of a free caller record's names and of a free player slot.
 inline constexpr char kFreeName[] = "None";

@@ -11,6 +11,7 @@
 #include "door/replace_program.h"
 #include "door/session.h"
 #include "game/galaxy_files.h"
+#include "game/game_end.h"
 #include "game/hand_off.h"
 #include "game/markers.h"
 #include "turn/places.h"
@@ -75,7 +76,7 @@ void SaveAndReturn(Turn& turn) {
 game::Status SaveTurn(Turn& turn) {
   const door::ClockTime now = door_session.clock->Now();
   turn.game->header.lastPlayed = game::DateText(now.month, now.day, now.year);
-  return game::SaveGame(turn.dir, turn.gameNo, *turn.game);
+  return game::SaveJudgedGame(turn.dir, turn.gameNo, *turn.game, &turn.judgement);
 }
 
 void ReturnToLobby() {
