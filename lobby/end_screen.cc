@@ -59,8 +59,7 @@ std::string FinishedRow(const std::vector<int>& finished, const std::map<int, ga
 }
 
 std::vector<std::string> EndScreenLines(int gameNo, const game::GameEnd& end) {
-  game::Numbered<std::string, game::kMaxPlayers> names;
-  for (int p = 1; p <= end.table.playerCount; ++p) names[p] = PlainName(end.empireName[p]);
+  const game::Numbered<std::string, game::kMaxPlayers>& names = end.empireName;
   std::vector<std::string> lines = {
       "Nova Drift: game " + std::to_string(gameNo) + " is over.",
       "",

@@ -25,7 +25,8 @@ std::string PlainName(const std::string& name);
 std::string FinishedRow(const std::vector<int>& finished, const std::map<int, game::GameEnd>& ends);
 
 // The end-of-game screen of game `gameNo`, rows 1.. in order ("" for an empty
-// row), every one plain text.
+// row), every one to be printed as plain text (markup off): the names as the
+// players gave them.
 std::vector<std::string> EndScreenLines(int gameNo, const game::GameEnd& end);
 
 }  // namespace lobby
