@@ -34,6 +34,8 @@ struct PlayerScore {
 struct ScoreTable {
   int playerCount = 0;
   Numbered<PlayerScore, kMaxPlayers> players{};  // slots 1..playerCount
+
+  bool operator==(const ScoreTable&) const = default;
 };
 
 // The figures of every player slot of `game`. Only its header, planets
