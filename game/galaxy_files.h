@@ -8,6 +8,7 @@
 #ifndef NOVADRIFT_GAME_GALAXY_FILES_H_
 #define NOVADRIFT_GAME_GALAXY_FILES_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,16 @@ Status LoadGame(const std::string& dir, int game_no, Game* game);
 // program sets it to the day's DateText first). The four files are replaced
 // together. Counts beyond the tables are 63 and nothing is written.
 Status SaveGame(const std::string& dir, int game_no, const Game& game);
+
+// Files everybody writes, added to *more under the folder's lock (read and
+// changed there) by a commit of a game's own files.
+using MoreFiles = std::function<Status(std::vector<FileUpdate>* more)>;
+
+// Commits `updates`, files of a game this node holds (nobody else writes
+// them: written and flushed before the folder's lock is taken), and the
+// files `more` (when given) adds under the lock, all in one step. On any
+// failure the old files stand.
+Status CommitHeldGameFiles(const std::string& dir, const std::vector<FileUpdate>& updates, const MoreFiles& more);
 
 // ---- For the registries, which change game files inside their own commits.
 // REQUIRES for each: this process holds the DirectoryLock of `dir`.

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "game/directory_lock.h"
 #include "game/file_read.h"
 #include "game/folder_view.h"
 #include "game/galaxy_files.h"
@@ -135,23 +134,12 @@ Status SaveJudgedGame(const std::string& dir, int game_no, const Game& game, Jud
   std::vector<FileUpdate> updates;
   Status s = AppendGameFiles(game_no, game, &updates);
   if (!s.ok()) return s;
-  // The node holds the game: nobody else writes its four files, which reach
-  // the disk before the folder is taken from the other nodes. The registry
-  // is everybody's: it is read and written under the lock.
-  PreparedCommit prepared;
-  s = PrepareCommit(dir, updates, &prepared);
-  if (!s.ok()) return s;
-  DirectoryLock lock;
-  s = lock.Acquire(dir);
   const GameEnd end = Judge(game);
-  std::vector<FileUpdate> finish;
   bool finished_now = false;
-  if (s.ok() && end.outcome.won()) s = AppendFinish(dir, game_no, end, &finish, &finished_now);
-  if (!s.ok()) {
-    DiscardPrepared(dir, prepared);
-    return s;
-  }
-  s = CommitPreparedWith(dir, prepared, finish);
+  s = CommitHeldGameFiles(dir, updates, [&](std::vector<FileUpdate>* more) {
+    // The registry is everybody's: read afresh under the lock.
+    return end.outcome.won() ? AppendFinish(dir, game_no, end, more, &finished_now) : Status::Ok();
+  });
   if (!s.ok()) return s;
   judgement->finishedNow = finished_now;
   judgement->outcome = end.outcome;
