@@ -353,7 +353,10 @@ void CatchUp(Lobby& lobby) {
   {
     game::DirectoryLock hold;
     Check(hold.Acquire(lobby.dir), kPlaceStatusReload);
-    if (TakeFreshRegistries(lobby)) lists = JudgeGames(lobby);
+    if (TakeFreshRegistries(lobby)) {
+      TakeOutcomes(lobby, true);
+      lists = JudgeGames(lobby);
+    }
   }
   if (lists) ShowStatusScreen(lobby, *lists);
 }
