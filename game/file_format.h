@@ -62,9 +62,14 @@
 // playerCount. Rewritten through "temp.nd".
 //
 // Score board, base + ".scr": the text last shown, CR LF lines.
-// Outcome, base + ".end", once the game is won: a line file (game_end.h).
-// Judgement, "judged.nd": line the version of the rule the games were
-// judged by (game_end.h).
+// Outcome, base + ".end", once the game is won (game_end.h): a line file.
+//    winnerCount, then each winner's player slot
+//    gameDay, victoryType, victoryTarget, playerCount
+//    then per player 1..playerCount: empireName (text), turnsPlayed,
+//    planetsColonized, highestTech, creditsPerTurn, totalWorth, seen (1 once
+//    the player has been shown the end of the game, else 0)
+// Judgement, "judged.nd": line the version of the victory rule the folder's
+// games were judged by (game_end.h).
 // Game lock, base + ".loc": lines game number, node number.
 // Node marker, node + ".nod": line game number.
 // Opening-screen counter, "open.fil": line 1 or 2.

@@ -3,12 +3,7 @@
 // outcome kept in a file of its own, base name + ".end", in the same commit.
 // The outcome file holds the final figures, so the lobby names the winners
 // and shows each player the end of the game without scoring it again, even
-// after the game's other files are gone. It is a line file (CR LF):
-//    winnerCount, then each winner's player slot
-//    gameDay, victoryType, victoryTarget, playerCount
-//    then per player 1..playerCount: empireName (text), turnsPlayed,
-//    planetsColonized, highestTech, creditsPerTurn, totalWorth, seen (1 once
-//    the player has been shown the end of the game, else 0)
+// after the game's other files are gone (layout in file_format.h).
 //
 // A game is judged whenever it changes: at every save of a turn, and, for
 // the games an older version of the door left, once when the lobby loads the
