@@ -62,6 +62,14 @@
 // playerCount. Rewritten through "temp.nd".
 //
 // Score board, base + ".scr": the text last shown, CR LF lines.
+// Outcome, base + ".end", once the game is won (game_end.h): a line file.
+//    winnerCount, then each winner's player slot
+//    gameDay, victoryType, victoryTarget, playerCount
+//    then per player 1..playerCount: empireName (text), turnsPlayed,
+//    planetsColonized, highestTech, creditsPerTurn, totalWorth, seen (1 once
+//    the player has been shown the end of the game, else 0)
+// Judgement, "judged.nd": line the version of the victory rule the folder's
+// games were judged by (game_end.h).
 // Game lock, base + ".loc": lines game number, node number.
 // Node marker, node + ".nod": line game number.
 // Opening-screen counter, "open.fil": line 1 or 2.
@@ -98,6 +106,7 @@ inline constexpr char kFleetExtension[] = ".FLT";
 inline constexpr char kKnowledgeExtension[] = ".VIS";
 inline constexpr char kScoreExtension[] = ".scr";  // the last score board shown
 inline constexpr char kEventExtension[] = ".evt";  // what happened, for the players away
+inline constexpr char kOutcomeExtension[] = ".end";  // who won a finished game
 inline constexpr char kGameLockExtension[] = ".loc";
 inline constexpr char kNodeMarkerExtension[] = ".nod";
 inline constexpr char kShipTableFile[] = "gal2.dat";
@@ -107,6 +116,7 @@ inline constexpr char kCallerFile[] = "user.nd";
 inline constexpr char kGamesFile[] = "games.nd";
 inline constexpr char kGamesTempFile[] = "temp.nd";
 inline constexpr char kOpenCounterFile[] = "open.fil";
+inline constexpr char kJudgedFile[] = "judged.nd";
 
 // The text of a free caller record's names and of a free player slot.
 inline constexpr char kFreeName[] = "None";

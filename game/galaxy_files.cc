@@ -192,18 +192,7 @@ Status WriteHeader(const std::string& dir, int game_no, const GameHeader& header
   std::vector<FileUpdate> updates;
   Status s = AppendHeaderFile(game_no, header, &updates);
   if (!s.ok()) return s;
-  // The node holds the game: nobody else writes its files, which reach the
-  // disk before the folder is taken from the other nodes.
-  PreparedCommit prepared;
-  s = PrepareCommit(dir, updates, &prepared);
-  if (!s.ok()) return s;
-  DirectoryLock lock;
-  s = lock.Acquire(dir);
-  if (!s.ok()) {
-    DiscardPrepared(dir, prepared);
-    return s;
-  }
-  return CommitPrepared(dir, prepared);
+  return CommitHeldGameFiles(dir, updates, nullptr);
 }
 
 Status AppendGameFiles(int game_no, const Game& game, std::vector<FileUpdate>* updates) {
@@ -243,18 +232,24 @@ Status SaveGame(const std::string& dir, int game_no, const Game& game, std::vect
   Status s = AppendGameFiles(game_no, game, &updates);
   if (!s.ok()) return s;
   for (FileUpdate& update : with) updates.push_back(std::move(update));
+  return CommitHeldGameFiles(dir, updates, nullptr);
+}
+
+Status CommitHeldGameFiles(const std::string& dir, const std::vector<FileUpdate>& updates, const MoreFiles& more) {
   // The node holds the game: nobody else writes its files, which reach the
   // disk before the folder is taken from the other nodes.
   PreparedCommit prepared;
-  s = PrepareCommit(dir, updates, &prepared);
+  Status s = PrepareCommit(dir, updates, &prepared);
   if (!s.ok()) return s;
   DirectoryLock lock;
   s = lock.Acquire(dir);
+  std::vector<FileUpdate> shared;
+  if (s.ok() && more) s = more(&shared);
   if (!s.ok()) {
     DiscardPrepared(dir, prepared);
     return s;
   }
-  return CommitPrepared(dir, prepared);
+  return CommitPreparedWith(dir, prepared, shared);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #ifndef NOVADRIFT_GAME_GALAXY_FILES_H_
 #define NOVADRIFT_GAME_GALAXY_FILES_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,16 @@ Status LoadGame(const std::string& dir, int game_no, Game* game);
 // together, and with them the files of `with` (the game's event log), all in
 // one step. Counts beyond the tables are 63 and nothing is written.
 Status SaveGame(const std::string& dir, int game_no, const Game& game, std::vector<FileUpdate> with = {});
+
+// Files everybody writes, added to *more under the folder's lock (read and
+// changed there) by a commit of a game's own files.
+using MoreFiles = std::function<Status(std::vector<FileUpdate>* more)>;
+
+// Commits `updates`, files of a game this node holds (nobody else writes
+// them: written and flushed before the folder's lock is taken), and the
+// files `more` (when given) adds under the lock, all in one step. On any
+// failure the old files stand.
+Status CommitHeldGameFiles(const std::string& dir, const std::vector<FileUpdate>& updates, const MoreFiles& more);
 
 // ---- For the registries, which change game files inside their own commits.
 // REQUIRES for each: this process holds the DirectoryLock of `dir`.

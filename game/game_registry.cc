@@ -303,22 +303,4 @@ Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int n
   return Status::Ok();
 }
 
-Status MarkGameFinished(const std::string& dir, int game_no) {
-  DirectoryLock lock;
-  GamesTable games;
-  Status s = lock.Acquire(dir);
-  if (s.ok()) s = LoadGamesLocked(dir, &games);
-  if (!s.ok()) return s;
-  if (game_no < 1 || game_no > games.gameCount) {
-    return Status::Error(ErrorCode::kBadRecordNumber,
-                         std::string(kGamesFile) + " game " + std::to_string(game_no));
-  }
-  if (games.games[game_no].status == GameEntry::kFinished) return Status::Ok();
-  games.games[game_no].status = GameEntry::kFinished;
-  std::vector<FileUpdate> updates;
-  s = AppendGamesFile(games, &updates);
-  if (s.ok()) s = CommitFiles(dir, updates);
-  return s;
-}
-
 }  // namespace game

@@ -123,13 +123,6 @@ bool IsFreeEmpireName(std::string_view empire_name);
 Status JoinGame(const std::string& dir, int game_no, int caller_record_no, int node,
                 Joining* result);
 
-// Marks game `game_no` finished (status 2) once its score board has named a
-// winner: with "games.nd" read afresh, sets the game's status and commits the
-// registry. A finished game is never played again; its files stay, so its
-// score can still be viewed. Already finished: nothing is written. A game
-// number outside 1..gameCount is 63.
-Status MarkGameFinished(const std::string& dir, int game_no);
-
 // ---- For the sysop's tools. REQUIRES: the DirectoryLock of `dir` is held.
 Status LoadGamesLocked(const std::string& dir, GamesTable* table);
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/caller_registry.h"
+#include "game/directory_lock.h"
 #include "game/file_writes.h"
+#include "game/game_end.h"
+#include "game/journal_commit.h"
 #include "game/galaxy_files.h"
 #include "game/markers.h"
 #include "game/test_util.h"
@@ -378,17 +381,30 @@ TEST_F(GameRegistryTest, ACallerInNineGamesCannotJoin) {
   EXPECT_EQ(JoinOutcome::kNoCallerSlot, Join(10, bob, kNoNode).outcome);
 }
 
+// Game `game_no` finished as a won game is (game_end.h).
+Status Finish(const std::string& dir, int game_no) {
+  DirectoryLock lock;
+  Status s = lock.Acquire(dir);
+  GameEnd end;
+  end.table.playerCount = 2;
+  std::vector<FileUpdate> updates;
+  bool finished_now = false;
+  if (s.ok()) s = AppendFinish(dir, game_no, end, &updates, &finished_now);
+  if (s.ok()) s = CommitFiles(dir, updates);
+  return s;
+}
+
 TEST_F(GameRegistryTest, AFinishedGameKeepsItsFilesAndTakesNoMorePlayers) {
   int jane = Enrol("Jane");
   int bob = Enrol("Bob");
   ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
   ASSERT_EQ(CreateOutcome::kCreated, Create(3, jane, kNoNode).outcome);
-  ASSERT_TRUE(MarkGameFinished(path(), 2).ok());
+  ASSERT_TRUE(Finish(path(), 2).ok());
   const std::string finished =
       " 2 \r\n 0 \r\n 1 \r\n 2 \r\n 2 \r\n 2 \r\n 1 \r\n 2 \r\n 3 \r\n";
   EXPECT_EQ(finished, dir_.Read("games.nd"));
   EXPECT_EQ((std::set<std::string>{"games.nd", "user.nd", "1.gax", "1.PLT", "1.FLT", "1.VIS", "2.gax",
-                                   "2.PLT", "2.FLT", "2.VIS"}),
+                                   "2.PLT", "2.FLT", "2.VIS", "2.end"}),
             dir_.Names());
   GamesTable t;
   ASSERT_TRUE(LoadGames(path(), &t).ok());
@@ -396,10 +412,10 @@ TEST_F(GameRegistryTest, AFinishedGameKeepsItsFilesAndTakesNoMorePlayers) {
   EXPECT_EQ(1, t.firstOpenGame);
   EXPECT_EQ(JoinOutcome::kNotOpen, Join(2, bob, kNoNode).outcome);
 
-  ASSERT_TRUE(MarkGameFinished(path(), 2).ok());
+  ASSERT_TRUE(Finish(path(), 2).ok());
   EXPECT_EQ(finished, dir_.Read("games.nd"));
-  EXPECT_EQ(ErrorCode::kBadRecordNumber, MarkGameFinished(path(), 3).code());
-  EXPECT_EQ(ErrorCode::kBadRecordNumber, MarkGameFinished(path(), 0).code());
+  EXPECT_EQ(ErrorCode::kBadRecordNumber, Finish(path(), 3).code());
+  EXPECT_EQ(ErrorCode::kBadRecordNumber, Finish(path(), 0).code());
 }
 
 TEST_F(GameRegistryTest, AFullGameOnceFinishedStaysFinished) {
@@ -408,12 +424,12 @@ TEST_F(GameRegistryTest, AFullGameOnceFinishedStaysFinished) {
   ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
   ASSERT_EQ(CreateOutcome::kCreated, Create(2, jane, kNoNode).outcome);
   ASSERT_EQ(JoinOutcome::kJoined, Join(1, bob, kNoNode).outcome);
-  ASSERT_TRUE(MarkGameFinished(path(), 1).ok());
+  ASSERT_TRUE(Finish(path(), 1).ok());
   GamesTable t;
   ASSERT_TRUE(LoadGames(path(), &t).ok());
   EXPECT_EQ(GameEntry::kFinished, t.games[1].status);
   // Another change of the registry keeps it so.
-  ASSERT_TRUE(MarkGameFinished(path(), 2).ok());
+  ASSERT_TRUE(Finish(path(), 2).ok());
   ASSERT_TRUE(LoadGames(path(), &t).ok());
   EXPECT_EQ(GameEntry::kFinished, t.games[1].status);
   EXPECT_EQ(GameEntry::kFinished, t.games[2].status);

@@ -131,6 +131,18 @@ bool IsPreparedName(std::string_view name, std::string_view target) {
   return std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The steps of `updates`: each new file under its temporary name (its own,
+// or the target's name + ".new") renamed over its target.
+std::vector<JournalStep> UpdateSteps(const std::string& dir, const std::vector<FileUpdate>& updates) {
+  std::vector<JournalStep> steps;
+  for (const FileUpdate& u : updates) {
+    std::string target = TargetName(dir, u.name);
+    std::string temp = u.tempName.empty() ? target + ".new" : u.tempName;
+    steps.push_back({std::move(temp), std::move(target)});
+  }
+  return steps;
+}
+
 }  // namespace
 
 Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& updates) {
@@ -139,13 +151,8 @@ Status CommitFiles(const std::string& dir, const std::vector<FileUpdate>& update
 
 Status CommitChanges(const std::string& dir, const std::vector<FileUpdate>& updates,
                      const std::vector<std::string>& removals) {
-  std::vector<JournalStep> steps;
+  std::vector<JournalStep> steps = UpdateSteps(dir, updates);
   steps.reserve(updates.size() + removals.size());
-  for (const FileUpdate& u : updates) {
-    std::string target = TargetName(dir, u.name);
-    std::string temp = u.tempName.empty() ? target + ".new" : u.tempName;
-    steps.push_back({std::move(temp), std::move(target)});
-  }
   for (const std::string& name : removals) {
     std::string actual;
     if (FindFile(dir, name, &actual)) steps.push_back({"", std::move(actual)});
@@ -185,6 +192,20 @@ Status PrepareCommit(const std::string& dir, const std::vector<FileUpdate>& upda
 
 Status CommitPrepared(const std::string& dir, const PreparedCommit& prepared) {
   return CommitJournal(dir, prepared.steps, prepared.steps.size(), {});
+}
+
+Status CommitPreparedWith(const std::string& dir, const PreparedCommit& prepared,
+                          const std::vector<FileUpdate>& updates) {
+  if (updates.empty()) return CommitPrepared(dir, prepared);
+  std::vector<JournalStep> steps = UpdateSteps(dir, updates);
+  std::vector<int> written;
+  Status s = WriteNewFiles(dir, steps, updates, &written);
+  if (!s.ok()) {
+    DiscardPrepared(dir, prepared);
+    return s;
+  }
+  steps.insert(steps.end(), prepared.steps.begin(), prepared.steps.end());
+  return CommitJournal(dir, steps, steps.size(), std::move(written));
 }
 
 void DiscardPrepared(const std::string& dir, const PreparedCommit& prepared) {

@@ -95,6 +95,12 @@ Status PrepareCommit(const std::string& dir, const std::vector<FileUpdate>& upda
 // REQUIRES: this process holds the DirectoryLock of `dir`.
 Status CommitPrepared(const std::string& dir, const PreparedCommit& prepared);
 
+// As CommitPrepared, with `updates` (files others write too, written now
+// under their ".new" names) in the same all-or-none step.
+// REQUIRES: this process holds the DirectoryLock of `dir`.
+Status CommitPreparedWith(const std::string& dir, const PreparedCommit& prepared,
+                          const std::vector<FileUpdate>& updates);
+
 // Removes the prepared files, when CommitPrepared is not to be called.
 void DiscardPrepared(const std::string& dir, const PreparedCommit& prepared);
 

@@ -36,22 +36,21 @@ void AddFleet(const FleetRecord& fleet, PlayerScore* score) {
   score->totalWorth = static_cast<int>(std::floor(worth)) + ships[3] + ships[2] + 5 * ships[4];
 }
 
-// The value the victory type compares, and whether it makes the player a
-// candidate against `target`.
-bool Candidate(const PlayerScore& score, int victoryType, int target, int* value) {
+// The victory figure of a type (1..3; type 4 is decided by credits).
+int PlayerScore::*VictoryFigure(int victoryType) {
   switch (victoryType) {
     case 1:
-      *value = score.totalWorth;
-      return *value >= target;
+      return &PlayerScore::totalWorth;
     case 2:
-      *value = score.planetsColonized;
-      return *value >= target;
-    case 3:
-      *value = score.creditsPerTurn;
-      return *value > target;
+      return &PlayerScore::planetsColonized;
     default:
-      return false;
+      return &PlayerScore::creditsPerTurn;
   }
+}
+
+// Whether a player's victory figure meets the target of its type.
+bool MeetsTarget(int victoryType, int value, int target) {
+  return victoryType == 3 ? value > target : value >= target;
 }
 
 bool AnyoneHasPlayed(const ScoreTable& table, int turns) {
@@ -59,6 +58,18 @@ bool AnyoneHasPlayed(const ScoreTable& table, int turns) {
     if (table.players[p].turnsPlayed >= turns) return true;
   }
   return false;
+}
+
+// The figures that decide between two candidates, most weighty first: the
+// victory figure, then the rest of the score table's in the order of the
+// tie rule.
+std::vector<int PlayerScore::*> DecidingFigures(int PlayerScore::*victory) {
+  std::vector<int PlayerScore::*> figures = {victory};
+  for (int PlayerScore::*next : {&PlayerScore::totalWorth, &PlayerScore::planetsColonized,
+                                 &PlayerScore::creditsPerTurn, &PlayerScore::highestTech}) {
+    if (next != victory) figures.push_back(next);
+  }
+  return figures;
 }
 
 // A figure right-aligned in `width` characters after a gap of `gap` blanks.
@@ -92,22 +103,44 @@ ScoreTable ScoreGame(const Game& game) {
   return table;
 }
 
-int Winner(const ScoreTable& table, int victoryType, int victoryTarget) {
+Outcome DecideOutcome(const ScoreTable& table, int victoryType, int victoryTarget) {
+  Outcome outcome;
+  if (victoryType < 1 || victoryType > 4) return outcome;
   if (victoryType == 4) {
-    if (!AnyoneHasPlayed(table, victoryTarget)) return 0;
+    if (!AnyoneHasPlayed(table, victoryTarget)) return outcome;
     victoryType = 3;
     victoryTarget = 0;
   }
-  int winner = 0;
-  int best = 0;
+  int PlayerScore::*victory = VictoryFigure(victoryType);
+  const std::vector<int PlayerScore::*> figures = DecidingFigures(victory);
+  auto figures_of = [&](int p) {
+    std::vector<int> values;
+    for (int PlayerScore::*figure : figures) values.push_back(table.players[p].*figure);
+    return values;
+  };
+  std::vector<int> best;
   for (int p = 1; p <= table.playerCount; ++p) {
-    int value = 0;
-    if (Candidate(table.players[p], victoryType, victoryTarget, &value) && value > best) {
-      winner = p;
-      best = value;
+    const int value = table.players[p].*victory;
+    if (value <= 0 || !MeetsTarget(victoryType, value, victoryTarget)) continue;
+    std::vector<int> mine = figures_of(p);
+    if (outcome.winnerCount > 0 && mine < best) continue;
+    if (outcome.winnerCount == 0 || mine > best) {
+      best = std::move(mine);
+      outcome = Outcome();
     }
+    outcome.winners[static_cast<size_t>(outcome.winnerCount++)] = p;
   }
-  return winner;
+  return outcome;
+}
+
+std::string WonByLine(const Outcome& outcome, const Numbered<std::string, kMaxPlayers>& empireName) {
+  if (!outcome.won()) return "";
+  if (outcome.winnerCount == 1) return "Won by:" + empireName[outcome.winners[0]];
+  std::string line = "Shared win:";
+  for (int i = 0; i < outcome.winnerCount; ++i) {
+    line += (i > 0 ? " & " : "") + std::string(TrimRight(empireName[outcome.winners[static_cast<size_t>(i)]]));
+  }
+  return line;
 }
 
 std::string StandingLine(const std::string& empireName, const PlayerScore& score) {

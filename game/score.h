@@ -1,7 +1,7 @@
 // A game's standings: every player's figures, the victory condition judged
 // on them, and a player's row as the score board prints it. The one place
-// where a game is judged: the lobby's score board and the sysop's bulletin
-// both take their figures from here.
+// where a game is judged: the turn's save, the lobby and its score board and
+// the sysop's bulletin all take their figures and outcome from here.
 #ifndef NOVADRIFT_GAME_SCORE_H_
 #define NOVADRIFT_GAME_SCORE_H_
 
@@ -34,6 +34,8 @@ struct PlayerScore {
 struct ScoreTable {
   int playerCount = 0;
   Numbered<PlayerScore, kMaxPlayers> players{};  // slots 1..playerCount
+
+  bool operator==(const ScoreTable&) const = default;
 };
 
 // The figures of every player slot of `game`. Only its header, planets
@@ -43,13 +45,32 @@ struct ScoreTable {
 // 19 fleets, 900 planets), as they do for every game read from its files.
 ScoreTable ScoreGame(const Game& game);
 
-// The player slot that has met the victory condition (`victoryType` 1..4
-// with target `victoryTarget`), 0 = nobody. Among equal values the lowest
-// slot wins.
-//   1 totalWorth >= target        2 planetsColonized >= target
-//   3 creditsPerTurn > target     4 once anyone has played `target` turns,
-//                                   the highest positive creditsPerTurn
-int Winner(const ScoreTable& table, int victoryType, int victoryTarget);
+// Who has won a game: the player slots that met the victory condition,
+// lowest first; none while the game goes on. More than one is a shared win.
+struct Outcome {
+  int winnerCount = 0;
+  std::array<int, kMaxPlayers> winners{};  // winners[0..winnerCount-1]
+
+  bool won() const { return winnerCount > 0; }
+  bool operator==(const Outcome&) const = default;
+};
+
+// Decides the game by its victory condition (`victoryType` 1..4, target
+// T = `victoryTarget`). Candidates are the players whose victory figure is
+// above 0 and
+//   1 totalWorth >= T        2 planetsColonized >= T
+//   3 creditsPerTurn > T     4 once anyone has played T turns, any player
+//                              (the figure is creditsPerTurn)
+// The candidate with the highest victory figure wins. Equal figures are
+// told apart by the score table's next figures, in this order, the victory
+// figure left out: totalWorth, planetsColonized, creditsPerTurn,
+// highestTech. Candidates equal in all of them share the win.
+Outcome DecideOutcome(const ScoreTable& table, int victoryType, int victoryTarget);
+
+// The score board's line naming the winner: "Won by:" and the empire name as
+// stored; a shared win "Shared win:" and the names, blanks cut, joined by
+// " & ". `empireName` is indexed by player slot. "" when nobody has won.
+std::string WonByLine(const Outcome& outcome, const Numbered<std::string, kMaxPlayers>& empireName);
 
 // A player's row under the score board's column heads: the empire name in
 // 20 columns, then turns, planets, highest tech, credits and worth, each

@@ -84,31 +84,62 @@ TEST(ScoreTableTest, FleetsAreRoundedDownBeforeTheirWholeShipsAdd) {
 
 // ---- Victory ----------------------------------------------------------------
 
-TEST(ScoreVictoryTest, TheFourRules) {
+Outcome Won(std::vector<int> slots) {
+  Outcome o;
+  for (int p : slots) o.winners[static_cast<size_t>(o.winnerCount++)] = p;
+  return o;
+}
+
+TEST(ScoreVictoryTest, TheFourRulesAndTheirTies) {
   struct Case {
     const char* what;
     int type;
     int target;
-    std::vector<PlayerScore> players;
-    int winner;
+    std::vector<PlayerScore> players;  // Score(turns, planets, tech, credits, worth)
+    std::vector<int> winners;
   };
   const Case cases[] = {
-      {"credits equal to the target", 3, 100, {Score(9, 4, 9, 100, 80)}, 0},
-      {"credits above the target", 3, 100, {Score(9, 4, 9, 101, 80)}, 1},
-      {"planets equal to the target", 2, 5, {Score(9, 4, 9, 20, 80), Score(9, 5, 9, 20, 80)}, 2},
-      {"points below the target", 1, 500, {Score(9, 4, 9, 20, 499)}, 0},
-      {"points at the target", 1, 500, {Score(9, 4, 9, 20, 499), Score(9, 4, 9, 20, 500)}, 2},
-      {"a tie goes to the lower slot", 1, 100,
-       {Score(9, 4, 9, 20, 150), Score(9, 4, 9, 20, 200), Score(9, 4, 9, 20, 200)}, 2},
-      {"a higher later slot wins", 2, 3, {Score(9, 4, 9, 20, 80), Score(9, 6, 9, 20, 80)}, 2},
-      {"nobody has played 30 turns", 4, 30, {Score(29, 4, 9, 50, 80), Score(29, 4, 9, 9, 80)}, 0},
-      {"30 turns played: most credits wins", 4, 30, {Score(30, 4, 9, 5, 80), Score(12, 4, 9, 9, 80)}, 2},
-      {"30 turns played, no credits", 4, 30, {Score(30, 4, 9, 0, 80), Score(12, 4, 9, 0, 80)}, 0},
-      {"no such victory type", 0, 0, {Score(30, 4, 9, 50, 80)}, 0},
+      {"credits equal to the target", 3, 100, {Score(9, 4, 9, 100, 80)}, {}},
+      {"credits above the target", 3, 100, {Score(9, 4, 9, 101, 80)}, {1}},
+      {"planets equal to the target", 2, 5, {Score(9, 4, 9, 20, 80), Score(9, 5, 9, 20, 80)}, {2}},
+      {"points below the target", 1, 500, {Score(9, 4, 9, 20, 499)}, {}},
+      {"points at the target", 1, 500, {Score(9, 4, 9, 20, 499), Score(9, 4, 9, 20, 500)}, {2}},
+      {"the highest figure wins, not the first to meet it", 1, 100,
+       {Score(9, 4, 9, 20, 150), Score(9, 4, 9, 20, 200), Score(9, 4, 9, 20, 120)}, {2}},
+      {"a higher later slot wins", 2, 3, {Score(9, 4, 9, 20, 80), Score(9, 6, 9, 20, 80)}, {2}},
+      {"nobody has played 30 turns", 4, 30, {Score(29, 4, 9, 50, 80), Score(29, 4, 9, 9, 80)}, {}},
+      {"30 turns played: most credits wins", 4, 30, {Score(30, 4, 9, 5, 80), Score(12, 4, 9, 9, 80)}, {2}},
+      {"30 turns played, no credits", 4, 30, {Score(30, 4, 9, 0, 80), Score(12, 4, 9, 0, 80)}, {}},
+      {"no such victory type", 0, 0, {Score(30, 4, 9, 50, 80)}, {}},
+      // Equal victory figures: the next figures decide, never the slot.
+      {"points tied: more planets", 1, 100, {Score(9, 4, 9, 20, 200), Score(9, 5, 1, 1, 200)}, {2}},
+      {"points and planets tied: more credits", 1, 100,
+       {Score(9, 5, 9, 20, 200), Score(9, 5, 1, 21, 200)}, {2}},
+      {"points, planets, credits tied: higher tech", 1, 100,
+       {Score(9, 5, 12, 20, 200), Score(9, 5, 11, 20, 200)}, {1}},
+      {"planets tied: more worth", 2, 5, {Score(9, 6, 30, 90, 100), Score(9, 6, 1, 1, 101)}, {2}},
+      {"credits tied: worth before planets", 3, 50, {Score(9, 9, 9, 60, 100), Score(9, 2, 9, 60, 101)}, {2}},
+      {"type 4, credits tied at 20: more worth", 4, 30,
+       {Score(30, 4, 9, 20, 80), Score(12, 4, 9, 20, 95), Score(30, 9, 9, 19, 500)}, {2}},
+      {"a tie only below the best does not matter", 1, 100,
+       {Score(9, 4, 9, 20, 150), Score(9, 4, 9, 20, 150), Score(9, 4, 9, 20, 160)}, {3}},
+      {"tied in every figure: a shared win", 1, 100,
+       {Score(9, 5, 9, 20, 200), Score(3, 4, 9, 20, 150), Score(7, 5, 9, 20, 200)}, {1, 3}},
+      {"turns are no tie-breaker", 2, 5, {Score(30, 6, 9, 20, 80), Score(1, 6, 9, 20, 80)}, {1, 2}},
+      {"a tied player below the target is no candidate", 1, 100,
+       {Score(9, 4, 9, 20, 99), Score(9, 4, 9, 20, 99)}, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.winner, Winner(Table(c.players), c.type, c.target)) << c.what;
+    EXPECT_EQ(Won(c.winners), DecideOutcome(Table(c.players), c.type, c.target)) << c.what;
   }
+}
+
+TEST(ScoreVictoryTest, TheLineNamingTheWinners) {
+  Numbered<std::string, kMaxPlayers> names = {"", "Vega Dominion", "Orion League", "Draco"};
+  EXPECT_EQ("", WonByLine(Won({}), names));
+  EXPECT_EQ("Won by:Orion League", WonByLine(Won({2}), names));
+  names[1] = "Vega Dominion   ";
+  EXPECT_EQ("Shared win:Vega Dominion & Draco", WonByLine(Won({1, 3}), names));
 }
 
 // ---- A player's row -----------------------------------------------------------

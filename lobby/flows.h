@@ -49,6 +49,10 @@ Next GenerateGalaxy(Lobby& lobby, const game::GameHeader& settings, game::Random
 // screen drawn anew when the score finished the game (or on 0).
 Next ViewScore(Lobby& lobby);
 
+// The end of every game in `unseenEnds`, one screen each with a pause, each
+// then noted as seen by the caller (game_end.h), so that it is shown once.
+void ShowEndScreens(Lobby& lobby);
+
 }  // namespace lobby
 
 #endif  // NOVADRIFT_LOBBY_FLOWS_H_

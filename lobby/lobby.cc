@@ -20,10 +20,13 @@
 #include "door/wait.h"
 #include "game/directory_lock.h"
 #include "game/file_format.h"
+#include "game/folder_view.h"
 #include "game/galaxy_files.h"
+#include "game/game_end.h"
 #include "game/markers.h"
 #include "game/random.h"
 #include "game/text_number.h"
+#include "lobby/end_screen.h"
 #include "lobby/flows.h"
 #include "lobby/places.h"
 #include "lobby/playable.h"
@@ -220,7 +223,7 @@ void ShowStatusScreen(Lobby& lobby, const StatusLists& lists) {
   lines[2] = "`Number of games you can play in`: ^" + lobby.maxGamesText + "^ (Sysop Controlled)";
   lines[3] = "~Game(s) needing more players:~ " + JoinList(open, ", ", "None");
   lines[5] = "@Games you are involved in:@" + JoinList(involved, ",", "None");
-  lines[7] = "Finished Games:" + JoinList(finished, ", ", " None");
+  lines[7] = FinishedRow(finished, lobby.ends);
   lines[8] = "You may play games: " + JoinList(playable, ", ", " None");
   // Row 9 is free: it names the games whose files are damaged.
   if (!unreadable_games.empty()) lines[9] = "@Unreadable, ask your Sysop:@" + JoinList(unreadable_games, ", ", "");
@@ -287,9 +290,44 @@ bool TakeFreshRegistries(Lobby& lobby) {
   return true;
 }
 
+// Games an older door left behind unjudged are judged and finished when won
+// (once: see game_end.h), then the outcome files of the finished games are
+// read, those already read kept unless the registries changed (a purge
+// renumbers games). The caller's finished games whose end the caller has not
+// seen are noted for ShowEndScreens.
+// REQUIRES: the folder is held.
+void TakeOutcomes(Lobby& lobby, bool changed) {
+  if (!lobby.judged) {
+    std::vector<int> finished;
+    Check(game::JudgeUnjudgedGamesLocked(lobby.dir, &lobby.games, &finished), kPlaceOutcomes);
+    if (!finished.empty()) lobby.firstOpenGame = 0;
+    lobby.judged = game::FileExists(lobby.dir, game::kJudgedFile);
+  }
+  if (changed) {
+    lobby.ends.clear();
+    lobby.unseenEnds.clear();
+  }
+  for (int g = 1; g <= lobby.games.gameCount; ++g) {
+    if (lobby.games.games[g].status != game::GameEntry::kFinished || lobby.ends.contains(g) ||
+        !game::FileExists(lobby.dir, game::OutcomeFileName(g))) {
+      continue;
+    }
+    game::GameEnd end;
+    // A damaged outcome file only costs the names on the finished row.
+    if (!game::ReadGameEndLocked(lobby.dir, g, &end).ok()) continue;
+    lobby.ends[g] = end;
+    const int k = game::FindGameSlot(lobby.caller, g);
+    const int player = k == 0 ? 0 : lobby.caller.slotPlayer[k];
+    if (player >= 1 && player <= end.table.playerCount && end.seen[player] == 0) lobby.unseenEnds.push_back(g);
+  }
+}
+
 // The caller's record and the registry, read afresh, and the games judged.
 StatusLists ReloadStatus(Lobby& lobby) {
-  TakeFreshRegistries(lobby);
+  game::DirectoryLock hold;
+  Check(hold.Acquire(lobby.dir), kPlaceStatusReload);
+  const bool changed = TakeFreshRegistries(lobby);
+  TakeOutcomes(lobby, changed);
   return JudgeGames(lobby);
 }
 
@@ -303,6 +341,7 @@ void ShowStatusScreen(Lobby& lobby) {
     Check(hold.Acquire(lobby.dir), kPlaceStatusReload);
     lists = ReloadStatus(lobby);
   }
+  ShowEndScreens(lobby);
   ShowStatusScreen(lobby, lists);
 }
 
@@ -314,7 +353,10 @@ void CatchUp(Lobby& lobby) {
   {
     game::DirectoryLock hold;
     Check(hold.Acquire(lobby.dir), kPlaceStatusReload);
-    if (TakeFreshRegistries(lobby)) lists = JudgeGames(lobby);
+    if (TakeFreshRegistries(lobby)) {
+      TakeOutcomes(lobby, true);
+      lists = JudgeGames(lobby);
+    }
   }
   if (lists) ShowStatusScreen(lobby, *lists);
 }
@@ -355,6 +397,7 @@ Next Choose(Lobby& lobby) {
 }
 
 [[noreturn]] void Menu(Lobby& lobby, const StatusLists& lists) {
+  ShowEndScreens(lobby);
   ShowStatusScreen(lobby, lists);
   for (;;) {
     if (Choose(lobby) == Next::kStatusAnew) ShowStatusScreen(lobby);

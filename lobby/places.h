@@ -12,6 +12,8 @@ enum Place : int {
   kPlaceCallerLookup = 2112,    // user.nd: find or enrol
   kPlaceStatusReload = 2113,    // caller record and games.nd
   kPlaceHeader = 2116,          // an involved game's header
+  kPlaceOutcomes = 2117,        // judging the games, reading their outcome files
+  kPlaceEndScreen = 2118,       // noting that the caller saw a game's end
   kPlaceGeneration = 2400,      // saving a new galaxy
   kPlaceNewGameNumber = 2401,   // files left under the number a new galaxy would take
   kPlacePlay = 2501,            // the game lock of a game to play

@@ -11,6 +11,7 @@
 #include "game/directory_lock.h"
 #include "game/folder_view.h"
 #include "game/galaxy_files.h"
+#include "game/game_end.h"
 #include "game/game_registry.h"
 #include "game/journal_commit.h"
 #include "game/score.h"
@@ -37,19 +38,15 @@ int LowestOpenGame(const game::GamesTable& games) {
   return 0;
 }
 
-// A game whose victory condition is met is over: "games.nd" says so, and so
-// does what this run of the lobby holds, so that the menu no longer offers it.
-// True when the game was not finished before.
-bool FinishGame(Lobby& lobby, int gameNo) {
-  game::GameEntry& entry = lobby.games.games[gameNo];
-  if (entry.status == game::GameEntry::kFinished) return false;
-  Check(game::MarkGameFinished(lobby.dir, gameNo), kPlaceScore);
-  entry.status = game::GameEntry::kFinished;
+// A game whose victory condition is met is over: "games.nd" says so already,
+// and now so does what this run of the lobby holds, so that the menu no
+// longer offers it.
+void NoteFinished(Lobby& lobby, int gameNo) {
+  lobby.games.games[gameNo].status = game::GameEntry::kFinished;
   for (int k = 1; k <= game::kGameSlots; ++k) {
     if (lobby.caller.slotGame[k] == gameNo) lobby.canPlay[k] = 'N';
   }
   if (lobby.firstOpenGame == gameNo) lobby.firstOpenGame = LowestOpenGame(lobby.games);
-  return true;
 }
 
 // Builds the score of game `gameNo`, shows it, and puts the status screen
@@ -58,10 +55,9 @@ bool FinishGame(Lobby& lobby, int gameNo) {
 // whose files cannot be read is logged (once per call) and the caller told so
 // on the prompt row: a damaged game must not end the call.
 Next ShowScore(Lobby& lobby, int gameNo) {
-  int winner = 0;
-  bool unreadable = false;
-  const game::Status built = BuildScore(lobby.dir, gameNo, door_session.clock->Now(), &winner, &unreadable);
-  if (unreadable) {
+  BuiltScore score;
+  const game::Status built = BuildScore(lobby.dir, gameNo, door_session.clock->Now(), &score);
+  if (score.unreadable) {
     LogUnreadableGame(lobby, gameNo, built.number(), kPlaceScore);
     Tell(kDamagedGameMessage, 22);
     return Next::kSelectionPrompt;
@@ -69,7 +65,8 @@ Next ShowScore(Lobby& lobby, int gameNo) {
   Check(built, kPlaceScore);
   int black = 0;
   DoorClearScreen(black);
-  const bool finished = winner > 0 && FinishGame(lobby, gameNo);
+  const bool finished = score.outcome.won() && lobby.games.games[gameNo].status != game::GameEntry::kFinished;
+  if (finished) NoteFinished(lobby, gameNo);
   DoorShowTextFile(game::JoinPath(lobby.dir, ScoreFileName(gameNo)), 0, 1);
   DoorPause();
   DoorClearScreen(black);
@@ -82,8 +79,8 @@ Next ShowScore(Lobby& lobby, int gameNo) {
 
 std::string ScoreFileName(int gameNo) { return game::GameBaseName(gameNo) + game::kScoreExtension; }
 
-std::string ScoreFileText(int gameNo, const game::GameHeader& header, const game::ScoreTable& table, int winner,
-                          const door::ClockTime& now) {
+std::string ScoreFileText(int gameNo, const game::GameHeader& header, const game::ScoreTable& table,
+                          const game::Outcome& outcome, const door::ClockTime& now) {
   std::vector<std::string> lines = {
       Blanks(27) + "Top Scores for Nova Drift",
       Blanks(35) + "Game #: " + game::GameBaseName(gameNo),
@@ -99,7 +96,7 @@ std::string ScoreFileText(int gameNo, const game::GameHeader& header, const game
   lines.push_back(" ");
   lines.push_back(game::VictoryLine(header));
   lines.push_back(" ");
-  if (winner > 0) lines.push_back("Won by:" + header.empireName[winner]);
+  if (outcome.won()) lines.push_back(game::WonByLine(outcome, header.empireName));
   lines.push_back(" ");
   lines.push_back(" ");
   std::string text;
@@ -107,23 +104,29 @@ std::string ScoreFileText(int gameNo, const game::GameHeader& header, const game
   return text;
 }
 
-game::Status BuildScore(const std::string& dir, int gameNo, const door::ClockTime& now, int* winner,
-                        bool* unreadable) {
-  *unreadable = false;
+game::Status BuildScore(const std::string& dir, int gameNo, const door::ClockTime& now, BuiltScore* built) {
+  *built = BuiltScore();
   auto scored = std::make_unique<game::Game>();  // too large for the stack
   game::DirectoryLock lock;
   game::Status s = lock.Acquire(dir);
   if (!s.ok()) return s;
   s = game::ReadScoredGameLocked(dir, gameNo, scored.get());
   if (!s.ok()) {
-    *unreadable = true;
+    built->unreadable = true;
     return s;
   }
   const game::GameHeader& h = scored->header;
   game::ScoreTable table = game::ScoreGame(*scored);
-  *winner = game::Winner(table, h.victoryType, h.victoryTarget);
-  std::string text = ScoreFileText(gameNo, h, table, *winner, now);
-  return game::CommitFiles(dir, {{ScoreFileName(gameNo), std::move(text), ""}});
+  built->outcome = game::DecideOutcome(table, h.victoryType, h.victoryTarget);
+  std::vector<game::FileUpdate> updates = {
+      {ScoreFileName(gameNo), ScoreFileText(gameNo, h, table, built->outcome, now), ""}};
+  bool finished_now = false;
+  if (built->outcome.won()) {
+    s = game::AppendFinish(dir, gameNo, game::EndOf(h, table, built->outcome), &updates, &finished_now);
+  }
+  if (s.ok()) s = game::CommitFiles(dir, updates);
+  built->finishedNow = s.ok() && finished_now;
+  return s;
 }
 
 Next ViewScore(Lobby& lobby) {

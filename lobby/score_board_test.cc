@@ -48,7 +48,7 @@ TEST(ScoreFileTest, FreeSlotsHaveNoPlayerYet) {
   g->header.empireName[1] = "Orion League";
   g->header.empireName[3] = "Vega Pact";
   ScoreTable t = Table({Score(2, 1, 5, 8, 15), {}, Score(1, 1, 4, 6, 12), {}});
-  std::vector<std::string> lines = Lines(ScoreFileText(1, g->header, t, 0, kMorning));
+  std::vector<std::string> lines = Lines(ScoreFileText(1, g->header, t, game::Outcome(), kMorning));
   ASSERT_EQ(20u, lines.size());
   EXPECT_EQ("Orion League" + std::string(8, ' ') + "   " "   2" "         " "   1" "         " "   5"
             "         " "   8" "     " "    15",
@@ -65,7 +65,7 @@ TEST(ScoreFileTest, FiguresTooWideKeepTheirDigits) {
   g->header.empireName[1] = "Sirius Combine";
   g->header.empireName[2] = "Draco Alliance";
   ScoreTable t = Table({Score(12345, 3, 7, -5, 1234567), Score(0, 0, 0, 0, -42)});
-  std::vector<std::string> lines = Lines(ScoreFileText(2, g->header, t, 0, kMorning));
+  std::vector<std::string> lines = Lines(ScoreFileText(2, g->header, t, game::Outcome(), kMorning));
   EXPECT_EQ("Sirius Combine      " "  12345" "         " "   3" "         " "   7" "         " "  -5"
             "   " " 1234567",
             lines[7]);
@@ -80,12 +80,21 @@ TEST(ScoreFileTest, VictoryLabels) {
                             "Victory Condition - Number of Turns: 500"};
   for (int type = 1; type <= 4; ++type) {
     g->header.victoryType = type;
-    EXPECT_EQ(expected[type], Lines(ScoreFileText(1, g->header, Table({{}, {}}), 0, kMorning))[12]);
+    EXPECT_EQ(expected[type], Lines(ScoreFileText(1, g->header, Table({{}, {}}), game::Outcome(), kMorning))[12]);
   }
 }
 
 class ScoreBuildTest : public ::testing::Test {
  protected:
+  // A registry of ten open games: a score that names a winner finishes its
+  // game there.
+  ScoreBuildTest() {
+    game::GamesTable games;
+    games.gameCount = 10;
+    for (int g = 1; g <= 10; ++g) games.games[g] = {game::GameEntry::kNeedsPlayers, 1, 2, 2};
+    EXPECT_TRUE(game::RewriteGames(dir_.path(), games).ok());
+  }
+
   ScratchDir dir_;
 };
 
@@ -104,11 +113,14 @@ TEST_F(ScoreBuildTest, TheWholeFileOfASmallGame) {
   g->fleets[1][1].ships[6] = 2;
   ASSERT_TRUE(game::SaveGame(dir_.path(), 3, *g).ok());
 
-  int winner = -1;
-  bool unreadable = true;
-  ASSERT_TRUE(BuildScore(dir_.path(), 3, kMorning, &winner, &unreadable).ok());
-  EXPECT_EQ(1, winner);
-  EXPECT_FALSE(unreadable);
+  BuiltScore built;
+  built.unreadable = true;
+  ASSERT_TRUE(BuildScore(dir_.path(), 3, kMorning, &built).ok());
+  EXPECT_EQ(1, built.outcome.winnerCount);
+  EXPECT_EQ(1, built.outcome.winners[0]);
+  EXPECT_FALSE(built.unreadable);
+  EXPECT_TRUE(built.finishedNow);
+  EXPECT_TRUE(dir_.Has("3.end"));
   EXPECT_EQ(
       "                           Top Scores for Nova Drift\r\n"
       "                                   Game #: 3\r\n"
@@ -143,12 +155,11 @@ TEST_F(ScoreBuildTest, GameTenHasItsOwnFiles) {
   ASSERT_TRUE(game::SaveGame(dir_.path(), 1, *one).ok());
   ASSERT_TRUE(game::SaveGame(dir_.path(), 10, *ten).ok());
 
-  int winner = 0;
-  bool unreadable = true;
-  ASSERT_TRUE(BuildScore(dir_.path(), 10, kMorning, &winner, &unreadable).ok());
-  EXPECT_EQ(2, winner);
-  ASSERT_TRUE(BuildScore(dir_.path(), 1, kMorning, &winner, &unreadable).ok());
-  EXPECT_EQ(1, winner);
+  BuiltScore built;
+  ASSERT_TRUE(BuildScore(dir_.path(), 10, kMorning, &built).ok());
+  EXPECT_EQ(2, built.outcome.winners[0]);
+  ASSERT_TRUE(BuildScore(dir_.path(), 1, kMorning, &built).ok());
+  EXPECT_EQ(1, built.outcome.winners[0]);
   EXPECT_EQ("10.scr", ScoreFileName(10));
   std::vector<std::string> lines = Lines(dir_.Read("10.scr"));
   EXPECT_EQ("                                   Game #: 10", lines[1]);
@@ -161,15 +172,13 @@ TEST_F(ScoreBuildTest, GameTenHasItsOwnFiles) {
 // A game whose files are missing is unreadable: the caller is told so
 // rather than thrown off.
 TEST_F(ScoreBuildTest, MissingFilesAreErrors) {
-  int winner = 0;
-  bool unreadable = false;
-  EXPECT_EQ(game::ErrorCode::kFileNotFound, BuildScore(dir_.path(), 1, kMorning, &winner, &unreadable).code());
-  EXPECT_TRUE(unreadable);
+  BuiltScore built;
+  EXPECT_EQ(game::ErrorCode::kFileNotFound, BuildScore(dir_.path(), 1, kMorning, &built).code());
+  EXPECT_TRUE(built.unreadable);
   ASSERT_TRUE(game::SaveGame(dir_.path(), 1, *EmptyGame(2, 1, 500)).ok());
   ASSERT_EQ(0, unlink((dir_.path() + "/1.FLT").c_str()));
-  unreadable = false;
-  EXPECT_EQ(game::ErrorCode::kFileNotFound, BuildScore(dir_.path(), 1, kMorning, &winner, &unreadable).code());
-  EXPECT_TRUE(unreadable);
+  EXPECT_EQ(game::ErrorCode::kFileNotFound, BuildScore(dir_.path(), 1, kMorning, &built).code());
+  EXPECT_TRUE(built.unreadable);
   EXPECT_FALSE(dir_.Has("1.scr"));
 }
 

@@ -5,14 +5,17 @@
 #define NOVADRIFT_LOBBY_STATE_H_
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "door/display.h"
 #include "door/error_trap.h"
 #include "door/input.h"
 #include "door/markup.h"
 #include "game/caller_registry.h"
+#include "game/game_end.h"
 #include "game/game_registry.h"
 #include "game/status.h"
 
@@ -39,6 +42,13 @@ struct Lobby {
   // Game numbers this call has written to HATCH.ERR: games that cannot be
   // read, and the number a new galaxy would take when files are left under it.
   std::set<int> unreadableLogged;
+
+  // The folder's games have been judged by this door's rule (game_end.h).
+  bool judged = false;
+  // The outcome files of the finished games, by game number, as read.
+  std::map<int, game::GameEnd> ends;
+  // Finished games of the caller whose end the caller has not seen yet.
+  std::vector<int> unseenEnds;
 
   int selection = 0;  // numeric value of the last key AskChoice took
   std::string key;    // that key, upper-cased

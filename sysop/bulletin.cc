@@ -93,8 +93,8 @@ std::vector<std::string> StandingsLines(const std::vector<GameStanding>& games, 
         lines.push_back(colour(kAnsiColours[p]) + game::StandingLine(h.empireName[slot], g.table.players[slot]));
       }
       lines.push_back(colour("\x1b[0;37m") + game::VictoryLine(h));
-      if (g.winner > 0) {
-        lines.push_back(colour("\x1b[1;33m") + Cut("Won by:" + h.empireName[g.winner]));
+      if (g.outcome.won()) {
+        lines.push_back(colour("\x1b[1;33m") + Cut(game::WonByLine(g.outcome, h.empireName)));
       }
     }
     lines.push_back("");
@@ -170,7 +170,7 @@ game::Status WriteBulletin(const std::string& dir, const std::string& out_dir, c
       g.scored = s.ok();
       if (g.scored) {
         g.table = game::ScoreGame(*g.game);
-        g.winner = game::Winner(g.table, g.game->header.victoryType, g.game->header.victoryTarget);
+        g.outcome = game::DecideOutcome(g.table, g.game->header.victoryType, g.game->header.victoryTarget);
       } else {
         g.problem = s.ToString();
         g.game.reset();

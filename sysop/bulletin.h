@@ -29,7 +29,7 @@ struct GameStanding {
   std::string problem;  // why not, when not
   std::unique_ptr<game::Game> game;
   game::ScoreTable table;
-  int winner = 0;
+  game::Outcome outcome;  // who has won (game::DecideOutcome)
 };
 
 // Every game's block: title and status, the score board's heads and rows,

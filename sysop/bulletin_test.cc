@@ -27,7 +27,7 @@ GameStanding Scored(int game_no, int status, std::unique_ptr<game::Game> g) {
   s.facts.header = g->header;
   s.scored = true;
   s.table = game::ScoreGame(*g);
-  s.winner = game::Winner(s.table, g->header.victoryType, g->header.victoryTarget);
+  s.outcome = game::DecideOutcome(s.table, g->header.victoryType, g->header.victoryTarget);
   s.game = std::move(g);
   return s;
 }

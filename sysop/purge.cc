@@ -29,7 +29,7 @@ std::string Name(int game_no) { return "game " + std::to_string(game_no); }
 // Every file the door keeps under a game's number (its lock apart).
 const char* const kGameExtensions[] = {game::kHeaderExtension, game::kPlanetExtension, game::kFleetExtension,
                                        game::kKnowledgeExtension, game::kScoreExtension,
-                                       game::kEventExtension};
+                                       game::kEventExtension, game::kOutcomeExtension};
 
 }  // namespace
 

@@ -266,11 +266,17 @@ TEST_F(PurgeFolderTest, AScoreBoardMovesWithItsGameAndNeverStaysWithAnother) {
   ASSERT_TRUE(game::LoadGames(dir_.path(), &table).ok());
   table.games[3].status = kRunning;
   ASSERT_TRUE(game::RewriteGames(dir_.path(), table).ok());
+  // The outcome files of the games go and move the same way.
+  dir_.Write("1.end", "end of game 1");
+  dir_.Write("3.end", "end of game 3");
   std::vector<std::string> lines;
   ASSERT_TRUE(Purge(dir_.path(), PurgeRule(), kToday, false, &lines).ok());
   EXPECT_FALSE(dir_.Has("1.scr"));
   EXPECT_EQ("score of game 3", dir_.Read("2.scr"));
   EXPECT_FALSE(dir_.Has("3.scr"));
+  EXPECT_FALSE(dir_.Has("1.end"));
+  EXPECT_EQ("end of game 3", dir_.Read("2.end"));
+  EXPECT_FALSE(dir_.Has("3.end"));
   EXPECT_FALSE(dir_.Has("4.gax"));
 }
 

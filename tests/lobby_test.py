@@ -517,7 +517,10 @@ class ScoreTest(LobbyTest):
         folder = self.folder()
         self.write_games(folder)
         c = self.arrive(folder)
-        self.assertEqual("Finished Games: None", c.row(7))
+        # Games an older door left won are finished as the lobby loads them;
+        # the row names their winners, cut to keep to 80 columns.
+        finished = "Finished Games: 1 (Vega Domi),  2 (Vega Domi),  3 (Orion Lea),  4 (Orion Lea)"
+        self.assertEqual(finished, c.row(7))
         expected = [
             (317, 6, "Victory Points:  250", "Vega Dominion"),
             (290, 6, "# of Planets:  5", "Vega Dominion"),
@@ -538,8 +541,7 @@ class ScoreTest(LobbyTest):
                 self.assertIsNotNone(c.find("Won by:" + winner), c.dump())
                 c.type("\r")
                 c.wait_text("Selection:")
-                # The status screen shows the game finished now.
-                self.assertEqual("Finished Games:" + ", ".join(" %d" % g for g in range(1, game + 1)), c.row(7))
+                self.assertEqual(finished, c.row(7))
         # A game with a winner is finished.
         self.assertEqual(gf.games_text([(2, 2, 2)] * 4), gf.read(folder.path, "games.nd"))
         self.assertTrue(folder.exists("4.scr"))

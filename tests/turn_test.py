@@ -420,8 +420,10 @@ class SpellingTest(TurnTest):
         self.assertEqual(7, gf.parse_planet(gf.read(folder.path, "1.plt")[:48])["bank"])
         header = gf.read(folder.path, "1.GAX").split("\r\n")
         self.assertEqual(" 2 ", header[9])
-        # Only the folder's lock file is new (and the node's own status files).
-        ours = lambda names: {name for name in names if not name.startswith("node") and name != "nd.lck"}
+        # Only the folder's lock file is new (and the node's own status files,
+        # and the lobby's note that it has judged the folder's games).
+        ours = lambda names: {name for name in names
+                              if not name.startswith("node") and name not in ("nd.lck", "judged.nd")}
         self.assertEqual(ours(before), ours(os.listdir(folder.path)))
 
 

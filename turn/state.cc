@@ -11,6 +11,7 @@
 #include "door/replace_program.h"
 #include "door/session.h"
 #include "game/galaxy_files.h"
+#include "game/game_end.h"
 #include "game/hand_off.h"
 #include "game/markers.h"
 #include "turn/places.h"
@@ -75,9 +76,15 @@ void SaveAndReturn(Turn& turn) {
 game::Status SaveTurn(Turn& turn) {
   const door::ClockTime now = door_session.clock->Now();
   turn.game->header.lastPlayed = game::DateText(now.month, now.day, now.year);
+  const game::GameEnd end = game::Judge(*turn.game);
+  if (end.outcome.won()) {
+    const game::GameHeader& h = turn.game->header;
+    game::AppendEvent(turn.events, h.gameDay, game::AllReaders(h.playerCount),
+                      "The game is over. " + game::WonByLine(end.outcome, h.empireName));
+  }
   std::vector<game::FileUpdate> news;
   game::AppendEventLogFile(turn.gameNo, turn.events, &news);
-  return game::SaveGame(turn.dir, turn.gameNo, *turn.game, std::move(news));
+  return game::SaveJudgedGame(turn.dir, turn.gameNo, *turn.game, &turn.judgement, std::move(news));
 }
 
 void ReturnToLobby() {

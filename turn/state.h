@@ -14,6 +14,7 @@
 #include "game/caller_registry.h"
 #include "game/event_log.h"
 #include "game/galaxy.h"
+#include "game/game_end.h"
 #include "game/random.h"
 #include "game/status.h"
 #include "turn/fleet_state.h"
@@ -60,6 +61,9 @@ struct Turn {
 
   // Fleet operations: the operating fleet and its working copy.
   FleetOps fleetOps;
+
+  // What the save found: whether it finished the game, and who won.
+  game::Judgement judgement;
 
   game::GameHeader& header() { return game->header; }
   game::PlanetRecord& planet(int n) { return game->planets[n]; }
@@ -112,7 +116,9 @@ using door::TimedOut;
 [[noreturn]] void ReturnToLobby();
 
 // Writes the game as the turn has it now, dated today: the four files and
-// the event log in one step. Shows nothing.
+// the event log in one step, judged as they are written (game_end.h): when
+// somebody has won, the same step finishes the game, the log tells every
+// player, and `turn.judgement` says so. Shows nothing.
 game::Status SaveTurn(Turn& turn);
 
 // Ends the turn program through the error trap when a status failed.
