@@ -32,6 +32,7 @@ enum DropFileType : int {
   kGtuserBbs = 9,    // GTUSER.BBS, one line; never written back
   kTribbsSys = 10,   // TRIBBS.SYS, 18 lines
   kDoor32Sys = 11,   // DOOR32.SYS, 11 lines; never written back
+  kBbsdevDrp = 12,   // BBSDEV.DRP, 19 lines (bbsdev.h); never written back
 };
 
 // Place numbers handed to the error trap with an error number. The readers'
@@ -98,8 +99,8 @@ struct DropResult {
 struct WriteResult {
   enum Outcome {
     kWritten,         // every file of the type was written
-    kNothingToWrite,  // GTUSER.BBS, DOOR32.SYS and type 5 have no write-back
-    kUnknownType,     // `dropFileType` outside 1-11: "Error writing System File!!"
+    kNothingToWrite,  // GTUSER.BBS, DOOR32.SYS, BBSDEV.DRP and type 5 have no write-back
+    kUnknownType,     // `dropFileType` outside 1-12: "Error writing System File!!"
     kFileError,       // trap `errorNumber` at `place`
   };
   Outcome outcome = kWritten;
