@@ -196,6 +196,10 @@ void DoorStart() {
     }
     door::AttachSysopTerminal(false, door::CallerLineDescriptors());
   }
+  // A caller at the board's own console reads the game on the sysop's
+  // terminal: the board's word on its size decides whether the status bar
+  // takes two rows or one (80 x 24).
+  if (drop_line.localCall && s.console != nullptr) s.console->SetTerminalRows(drop_line.screenRows);
   door::InstallSysopKeys();
   DoorStatusLine();
   if (door::PlatformInstalled()) {

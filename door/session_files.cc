@@ -24,6 +24,8 @@ DropResult ReadSessionFiles(const CommandLine& command_line, const ClockTime& no
   if (s.dropFileType == kBbsdevDrp) {
     line->socketFd = drop_state.bbsdev.socketFd;
     line->utf8 = drop_state.bbsdev.utf8;
+    line->localCall = drop_state.bbsdev.comm == BbsdevState::Comm::kLocal;
+    line->screenRows = drop_state.bbsdev.screenHeight;
   }
   if (!result.ok()) return result;
   program_lines.assign(config.lines.begin() + static_cast<long>(std::min(config.nextLine, config.lines.size())),

@@ -14,10 +14,14 @@
 namespace door {
 
 // Where the drop file says the caller is and what the caller's terminal
-// takes: a socket (DOOR32.SYS, BBSDEV.DRP), UTF-8 (BBSDEV.DRP).
+// takes: a socket (DOOR32.SYS, BBSDEV.DRP), UTF-8 (BBSDEV.DRP). A BBSDEV.DRP
+// call of type local has the caller at the board's own console, the
+// screen of `screenRows` rows.
 struct DropLine {
   int socketFd = -1;
   bool utf8 = false;
+  bool localCall = false;
+  int screenRows = 0;
 };
 
 // Reads the configuration file the command line names and the drop file it

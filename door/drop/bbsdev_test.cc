@@ -65,6 +65,8 @@ TEST(BbsdevTest, WhatEachLineDecides) {
       {2, "stdio", [](const Read& r) { EXPECT_EQ(-1, r.state.socketFd); EXPECT_EQ("STDIO", r.session.baudText); }},
       {2, "STDIO", [](const Read& r) { EXPECT_EQ(BbsdevState::Comm::kStdio, r.state.comm); }},
       {2, "local", [](const Read& r) { EXPECT_EQ("LOCAL", r.session.baudText); EXPECT_EQ(0, r.session.comPort); }},
+      // A DOS board's serial caller: line 3 is the COM port.
+      {2, "fossil", [](const Read& r) { EXPECT_EQ(7, r.session.comPort); EXPECT_EQ(-1, r.state.socketFd); }},
       {12, "IBM437", [](const Read& r) { EXPECT_FALSE(r.state.utf8); }},
       {12, "utf-8", [](const Read& r) { EXPECT_TRUE(r.state.utf8); }},
       {8, "N", [](const Read& r) { EXPECT_EQ(0, r.session.ansi); EXPECT_EQ(0, r.session.colour); }},
