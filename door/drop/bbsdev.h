@@ -44,10 +44,6 @@ namespace door {
 constexpr char kBbsdevVariable[] = "BBSDEV_DRP";
 constexpr size_t kBbsdevLines = 19;
 
-// The error log's place of a BBSDEV.DRP fault: kPlaceBbsdev + the number of
-// the line at fault (1911: line 11), kPlaceBbsdev itself for the file.
-constexpr int kPlaceBbsdev = 1900;
-
 // Error numbers of a damaged file (the door's error table).
 constexpr int kBbsdevLineMissing = 62;  // "Input Past End"
 constexpr int kBbsdevBadValue = 13;     // "Type Mismatch"
@@ -69,9 +65,9 @@ std::optional<int64_t> ParseRfc3339(std::string_view text);
 
 // Reads the text of a BBSDEV.DRP into `session` and `*state`. `epoch_now`
 // (seconds since 1970 UTC) and `now` (local) give the minutes left and the
-// log-on. A damaged file is kFileError at kPlaceBbsdev + its line number,
-// with kBbsdevLineMissing or kBbsdevBadValue; `session` may be half filled
-// then.
+// log-on. A damaged file is kFileError at kPlaceBbsdev (drop_format.h) +
+// its line number, with kBbsdevLineMissing or kBbsdevBadValue; `session`
+// may be half filled then.
 DropResult ReadBbsdevText(std::string_view text, const ClockTime& now, int64_t epoch_now, SessionFacts& session,
                           BbsdevState* state);
 

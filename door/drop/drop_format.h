@@ -56,6 +56,9 @@ enum DropPlace : int {
   // not watched this session (logged, not trapped).
   kPlaceNodeTaken = 81,
   kPlaceSfdoors = 120,
+  // BBSDEV.DRP: this + the number of the line at fault (1911: line 11); this
+  // alone for the file itself.
+  kPlaceBbsdev = 1900,
   // The write-back: 300 + the type of the file written, and the two
   // PCBoard files shared by all nodes.
   kPlaceWritePcboardSys = 301,
