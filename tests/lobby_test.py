@@ -10,6 +10,7 @@ import unittest
 
 from caller import Caller, LocalSession, ignoring_hangup, program
 from door_folder import DATA, DoorFolder, callinfo_lines, door_sys_lines, read_lines
+import fleet_play as fp
 import galaxy_fixture as gf
 from main_screens import Renderer
 
@@ -683,9 +684,24 @@ class TitleAndTextScreensTest(LobbyTest):
         take("to Continue or (E) to Exit")
         return screens
 
+    def first_turn_hints(self, utf8):
+        """The hints of a first turn (nd2), as the caller's terminal shows
+        them, with or without --utf8."""
+        folder = DoorFolder(seed=True)
+        self.addCleanup(folder.cleanup)
+        c = Caller([ND1, folder.config] + (["--utf8"] if utf8 else []), cwd=folder.path)
+        c.encoding = "utf-8" if utf8 else "cp437"
+        line = fp.Line(folder, self, caller=c, encoding=c.encoding)
+        fp.arrive(folder, self, "Vega Dominion", line=line)
+        fp.create_galaxy(line)
+        line.wait("HINTS FOR YOUR FIRST GAME", timeout=20)
+        line.wait(fp.PAUSE)
+        c.settle()
+        return [list(c.screen.display)]
+
     def test_text_screens_stand_where_they_stand_without_utf8(self):
-        plain = self.text_screens(utf8=False)
-        utf8 = self.text_screens(utf8=True)
+        plain = self.text_screens(utf8=False) + self.first_turn_hints(utf8=False)
+        utf8 = self.text_screens(utf8=True) + self.first_turn_hints(utf8=True)
         with open(os.path.join(DATA, "hints.txt"), encoding="cp437") as f:
             hints_first = f.readline().rstrip()
         self.assertEqual(hints_first[:40], plain[0][0].rstrip()[:40], "\n".join(plain[0]))
