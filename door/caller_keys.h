@@ -1,8 +1,9 @@
 // The caller's keys as the game takes them. A caller's terminal sends
 // escape sequences for its cursor, editing and function keys (ESC [ A for
 // Up, ESC [ 1 ~ for Home, ESC O P for F1, ESC [ 1 ; 5 A for Ctrl-Up) and
-// Esc before a letter for Alt: none of them means anything to the game, so
-// each is swallowed whole instead of reaching a prompt as Esc and letters.
+// Esc before a character for Alt (Alt-Q, Alt-1, Alt-?): none of them means
+// anything to the game, so each is swallowed whole instead of reaching a
+// prompt as Esc and the key (Alt-1 is not the menu's 1).
 // What is left are plain keys: printable characters, Enter (13), Backspace
 // (8), other control characters, and a lone Esc (27).
 //

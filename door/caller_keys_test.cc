@@ -53,11 +53,18 @@ TEST(CallerKeysTest, SequencesAreSwallowedWholeAndPlainKeysPass) {
       {E + "[[A" + E + "[[E", {}},
       // With modifiers: Ctrl-Up, Shift-F5.
       {E + "[1;5A" + E + "[15;2~x", {'x'}},
-      // Alt and a letter is one key too.
+      // Alt and a letter is one key too, and so is Alt with any other
+      // character: a digit, a blank, punctuation, a letter of the upper half.
       {E + "q" + E + "X", {}},
-      // Esc before anything else is a lone Esc, and the key counts.
-      {E + "1", {27, '1'}},
+      {E + "1" + E + "0" + E + "9", {}},
+      {E + " " + E + "?" + E + "-" + E + "=" + E + "." + E + "~" + E + "!", {}},
+      {"1" + E + "2" + "3", {'1', '3'}},
+      {E + "\xc3\xa9" + "x", {'x'}},
+      // Esc before a control key is a lone Esc, and the key counts.
+      {E + "\r", {27, 13}},
+      {E + "\b", {27, 8}},
       {E + E + "[A", {27}},
+      {E + E + "1", {27}},
       {E + "[\r", {13}},
       // Plain keys as the line gives them.
       {"a Z~\r\b\t\x01", {'a', ' ', 'Z', '~', 13, 8, 9, 1}},
@@ -97,11 +104,13 @@ TEST(CallerKeysTest, ASequenceInTwoPiecesWithinTheWaitIsStillOneKey) {
   }
 }
 
-TEST(CallerKeysTest, EscThenALetterTypedLaterAreTwoKeys) {
-  CallerKeys keys;
-  keys.Feed(0x1b, 0);
-  keys.Feed('q', 2 * kWait);
-  EXPECT_EQ((std::vector<int>{27, 'q'}), Drain(keys));
+TEST(CallerKeysTest, EscThenAKeyTypedLaterAreTwoKeys) {
+  for (uint8_t key : {uint8_t{'q'}, uint8_t{'1'}, uint8_t{'?'}}) {
+    CallerKeys keys;
+    keys.Feed(0x1b, 0);
+    keys.Feed(key, 2 * kWait);
+    EXPECT_EQ((std::vector<int>{27, key}), Drain(keys)) << key;
+  }
 }
 
 }  // namespace

@@ -33,13 +33,26 @@ std::string TwoDigits(int value) {
   return text;
 }
 
+constexpr char kNoConfigText[] = "No Configuration file has been specified!";
+// The exit code of a command line the door cannot start from.
+constexpr int kExitUsage = 1;
+
 // Ends the program after a message only the sysop sees.
-[[noreturn]] void EndQuietly() {
+[[noreturn]] void EndQuietly(int code = 0) {
   DoorSession& s = door_session;
   if (s.line != nullptr) s.line->Close();
   if (s.console != nullptr) s.console->Detach();
-  s.host->Exit(0);
+  s.host->Exit(code);
   std::abort();  // not reached
+}
+
+// `problem` and how the program is started, on standard error.
+void TellShell(const std::string& problem) {
+  const std::string name = door_session.shortName.empty() ? "door" : door_session.shortName;
+  const std::string text = name + ": " + problem + "\nusage: " + name +
+                           " CONFIG-FILE [--socket=N | --serial] [--utf8] [--idle=SECONDS] ...\n" + "   or: " +
+                           name + " LOCAL\n";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, text.data(), text.size());
 }
 
 void LocalText(const std::string& bytes) {
@@ -50,11 +63,15 @@ void LocalText(const std::string& bytes) {
   using door::DropFailure;
   switch (result.failure) {
     case DropFailure::kNoConfigPath:
-      LocalText("\x1b[0m\x1b[2J\a");
-      DoorBanner("ERROR!", "#", 8, 20, 207);
-      LocalText("\x1b[20;20H\x1b[0;1;37mNo Configuration file has been specified!\x1b[0m\r\n");
-      DoorDelay(3);
-      EndQuietly();
+      // Most likely started by hand at a shell, where no banner shows.
+      TellShell(kNoConfigText);
+      if (door_session.console != nullptr) {
+        LocalText("\x1b[0m\x1b[2J\a");
+        DoorBanner("ERROR!", "#", 8, 20, 207);
+        LocalText("\x1b[20;20H\x1b[0;1;37m" + std::string(kNoConfigText) + "\x1b[0m\r\n");
+        DoorDelay(3);
+      }
+      EndQuietly(kExitUsage);
     case DropFailure::kUnknownDropFile:
       LocalText("\x1b[0;1;37m\a\r\n"
                 "Configuration error!  You must specify the path to one of the following:\r\n"
@@ -139,12 +156,21 @@ void DoorStart() {
     if (door::IsCheckedSocket(cl.line.socketFd)) caller_fds = {cl.line.socketFd};
     door::AttachSysopTerminal(cl.local, caller_fds);
   }
-  int socket_fd = -1;
+  door::DropLine drop_line;
   if (cl.local) {
     StartLocal(now);
   } else {
-    door::DropResult result = door::ReadSessionFiles(cl, now, &socket_fd);
-    if (!result.ok()) FailToStart(result);
+    door::DropResult result = door::ReadSessionFiles(cl, now, &drop_line);
+    if (drop_line.utf8) cl.line.utf8 = true;
+    if (!result.ok()) {
+      // A board that writes BBSDEV.DRP has its caller waiting on the line:
+      // the caller hears from the trap that the call goes back.
+      if (s.dropFileType == door::kBbsdevDrp && door::PlatformInstalled() &&
+          door::OpenCallerLine(cl.line, 0, drop_line.socketFd)) {
+        s.localMode = 0;
+      }
+      FailToStart(result);
+    }
   }
   if (s.firstName.empty()) s.firstName = s.userName.substr(0, s.userName.find(' '));
   s.localMode = s.baudText == "LOCAL" ? 1 : 0;
@@ -165,11 +191,15 @@ void DoorStart() {
   // leaves the modem alone.
   if (door::PlatformInstalled() && !cl.local) {
     if (!drop_file_says_local || !cl.line.serial) {
-      if (!door::OpenCallerLine(cl.line, s.comPort, socket_fd)) DoorErrorTrap(door::kPlaceOpenLine, 68);
+      if (!door::OpenCallerLine(cl.line, s.comPort, drop_line.socketFd)) DoorErrorTrap(door::kPlaceOpenLine, 68);
       s.localMode = 0;
     }
     door::AttachSysopTerminal(false, door::CallerLineDescriptors());
   }
+  // A caller at the board's own console reads the game on the sysop's
+  // terminal: the board's word on its size decides whether the status bar
+  // takes two rows or one (80 x 24).
+  if (drop_line.localCall && s.console != nullptr) s.console->SetTerminalRows(drop_line.screenRows);
   door::InstallSysopKeys();
   DoorStatusLine();
   if (door::PlatformInstalled()) {

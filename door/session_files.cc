@@ -15,12 +15,18 @@ std::vector<std::string> program_lines;
 
 }  // namespace
 
-DropResult ReadSessionFiles(const CommandLine& command_line, const ClockTime& now, int* socket_fd) {
+DropResult ReadSessionFiles(const CommandLine& command_line, const ClockTime& now, DropLine* line) {
   DoorSession& s = door_session;
   EnvLookup env = EnvOf(*s.host);
   DropResult result = ReadConfigFile(command_line.configPath, env, &config);
   if (!result.ok()) return result;
-  result = ReadDropFile(config, env, now, s, &drop_state);
+  result = ReadDropFile(config, env, now, s, &drop_state, s.clock->EpochSeconds());
+  if (s.dropFileType == kBbsdevDrp) {
+    line->socketFd = drop_state.bbsdev.socketFd;
+    line->utf8 = drop_state.bbsdev.utf8;
+    line->localCall = drop_state.bbsdev.comm == BbsdevState::Comm::kLocal;
+    line->screenRows = drop_state.bbsdev.screenHeight;
+  }
   if (!result.ok()) return result;
   program_lines.assign(config.lines.begin() + static_cast<long>(std::min(config.nextLine, config.lines.size())),
                        config.lines.end());
@@ -29,7 +35,7 @@ DropResult ReadSessionFiles(const CommandLine& command_line, const ClockTime& no
   // checks that it is one and otherwise takes standard input and output.
   bool socket_type = drop_state.commType == 2 || drop_state.commType == 0;
   if (s.dropFileType == kDoor32Sys && socket_type && drop_state.commHandle >= 0) {
-    *socket_fd = drop_state.commHandle;
+    line->socketFd = drop_state.commHandle;
   }
   return result;
 }

@@ -13,10 +13,22 @@
 
 namespace door {
 
+// Where the drop file says the caller is and what the caller's terminal
+// takes: a socket (DOOR32.SYS, BBSDEV.DRP), UTF-8 (BBSDEV.DRP). A BBSDEV.DRP
+// call of type local has the caller at the board's own console, the
+// screen of `screenRows` rows.
+struct DropLine {
+  int socketFd = -1;
+  bool utf8 = false;
+  bool localCall = false;
+  int screenRows = 0;
+};
+
 // Reads the configuration file the command line names and the drop file it
-// names into the session. `*socket_fd` is set when the drop file names the
-// caller's socket (DOOR32.SYS), else left alone.
-DropResult ReadSessionFiles(const CommandLine& command_line, const ClockTime& now, int* socket_fd);
+// names (or the environment's BBSDEV.DRP) into the session. `*line` gets
+// what the drop file says of the caller's line, as far as it was read,
+// also when the file is damaged.
+DropResult ReadSessionFiles(const CommandLine& command_line, const ClockTime& now, DropLine* line);
 
 // Writes the drop file read at the start back with the session's values.
 WriteResult WriteSessionFilesBack();

@@ -94,10 +94,10 @@ void TakeBackOnEnd(door::SessionEnd) {
 void Arrive(Lobby& lobby) {
   DoorSession& s = door_session;
   if (s.ansi != -1) {
+    // No ANSI yet: the caller's terminal cannot be sent to row 23, so the
+    // question follows the sentence on its line there; the sysop's screen
+    // has them on rows 22 and 23.
     PrintAt("This Door requires ANSI.SYS compatibility!", 22, 1);
-    // No ANSI yet: the caller's terminal cannot be sent to row 23, only to
-    // the next line.
-    DoorNewLine(1);
     PrintAt("Do you wish to turn it on (Y/N)", 23, 1);
     AskChoice(lobby, "YN");
     if (lobby.key != "Y") {

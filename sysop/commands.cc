@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <optional>
 
 #include "game/directory_lock.h"
 #include "game/file_format.h"
@@ -150,31 +151,42 @@ int RunCommandLine(const std::vector<std::string>& args, door::Clock& clock, std
   context.clock = &clock;
   context.out = &out;
   context.err = &err;
-  size_t i = 0;
-  for (; i < args.size() && args[i].starts_with("--"); ++i) {
-    if (args[i] == "--dir" && i + 1 < args.size()) {
+  // ndsysop's own options may stand before or after the command; "--" ends
+  // them (a caller's name may begin with dashes). Whatever else follows the
+  // command is the command's.
+  std::optional<std::string> command;
+  std::vector<std::string> rest;
+  bool options = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg == "--dir" && i + 1 < args.size()) {
       context.dir = args[++i];
-    } else if (args[i].starts_with("--dir=")) {
-      context.dir = args[i].substr(6);
-    } else if (args[i] == "--help") {
+    } else if (options && arg.starts_with("--dir=")) {
+      context.dir = arg.substr(6);
+    } else if (options && arg == "--help") {
       out << UsageText();
       return kExitOk;
+    } else if (!command) {
+      if (options && arg.starts_with("--")) return Usage(context, "unknown option \"" + arg + "\"");
+      command = arg;
     } else {
-      return Usage(context, "unknown option \"" + args[i] + "\"");
+      rest.push_back(arg);
     }
   }
-  if (i == args.size()) return Usage(context, "no command");
+  if (!command) return Usage(context, "no command");
   for (const Command& c : Commands()) {
-    if (args[i] != c.name) continue;
+    if (*command != c.name) continue;
     if (!IsGameFolder(context.dir)) {
       std::error_code error;
       const std::string shown = std::filesystem::absolute(context.dir, error).lexically_normal().string();
       return Failed(context, shown + " is not a game folder (no " + game::kGamesFile + ", " +
                                  game::kCallerFile + " or " + game::kShipTableFile + " there)");
     }
-    return c.run(std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), context);
+    return c.run(rest, context);
   }
-  return Usage(context, "unknown command \"" + args[i] + "\"");
+  return Usage(context, "unknown command \"" + *command + "\"");
 }
 
 }  // namespace sysop

@@ -4,7 +4,9 @@
 //
 //   ndsysop [--dir DIR] COMMAND [ARGUMENTS]
 //
-// The game folder is DIR, else the current directory. Exit codes: 0 done,
+// The game folder is DIR, else the current directory. --dir (and --help)
+// may also follow the command, among its arguments; after "--" every word
+// is the command's. Exit codes: 0 done,
 // 1 a usage error (the usage goes to standard error), 2 refused or failed
 // (one line on standard error says why).
 #ifndef NOVADRIFT_SYSOP_COMMANDS_H_

@@ -14,8 +14,9 @@ import termios
 import unittest
 
 from caller import Caller, program
-from door_folder import DoorFolder, door32_lines, door_sys_lines, read_lines, write_lines
+from door_folder import DoorFolder, bbsdev_lines, door32_lines, door_sys_lines, read_lines, write_lines
 import fleet_play as fp
+import galaxy_fixture as gf
 from processes import live_children, running_in, wait_gone
 from telnet_bridge import SocatBridge, TelnetCaller, TelnetdServer, door_command
 
@@ -240,9 +241,9 @@ class PortTextTest(LaunchTest):
     into DOOR.SYS as it was read."""
 
     def test_com0_under_a_pty_and_over_a_socket(self):
-        for mode in ("ctty", "socket"):
-            with self.subTest(mode=mode):
-                folder = self.folder(drop_lines=door_sys_lines(port="COM0:"))
+        for mode, port in (("ctty", "COM0:"), ("socket", "COM0:"), ("ctty", "LOCAL")):
+            with self.subTest(mode=mode, port=port):
+                folder = self.folder(drop_lines=door_sys_lines(port=port))
                 c = self.driver(folder, mode)
                 self.assertIsNotNone(c.find("Hello Ann Caller, in colour"), c.dump())
                 self.assert_game_alone(c)
@@ -252,7 +253,7 @@ class PortTextTest(LaunchTest):
                 self.assertEqual(0, c.wait_exit())
                 c.settle(0.1)
                 self.assertIsNotNone(c.find("Thank you for using Nova Drift"), c.dump())
-                self.assertEqual("COM0:", read_lines(folder.drop_path)[0])
+                self.assertEqual(port, read_lines(folder.drop_path)[0])
                 c.stop()
 
 
@@ -292,6 +293,30 @@ class Door32Test(LaunchTest):
                 c.type("quit\r")
                 self.assertEqual(0, c.wait_exit())
                 c.stop()
+
+
+class BbsdevLaunchTest(LaunchTest):
+    """A board that writes BBSDEV.DRP: its path in BBSDEV_DRP, the caller's
+    socket and a UTF-8 terminal named in it, the configuration file's drop
+    file line not used."""
+
+    def test_a_turn_on_the_socket_and_in_the_encoding_the_file_names(self):
+        folder = self.folder(seed=True, drop_lines=False)
+        path = folder.file("node1.drp")
+        c = self.launch([ND1, folder.config], folder, mode="socket", socket_switch=False, env={"BBSDEV_DRP": path},
+                        prepare=lambda fd: write_lines(path, bbsdev_lines("socket", fd, encoding="UTF-8"),
+                                                       encoding="utf-8"))
+        c.encoding = "utf-8"
+        line = fp.arrive(folder, self, "Vega Dominion", line=fp.Line(folder, caller=c, encoding="utf-8"))
+        self.assertIn("\u2588".encode("utf-8"), c.raw)  # the title picture's blocks, as UTF-8
+        fp.create_galaxy(line)
+        fp.into_turn(line)               # nd2 found the socket and the encoding in the same file
+        fp.report_to_menu(line)
+        fp.end_turn(line)                # and nd1 again after it
+        self.assertEqual(0, fp.leave(line))
+        self.assertIsNotNone(c.find("Please wait while Drifting Lantern reloads."), c.dump())
+        self.assertEqual(1, fp.read_header(folder.path, 1)["turns"][1])
+        self.assertEqual("Ann Caller", gf.read(folder.path, "user.nd")[:20].rstrip())
 
 
 class TelnetTest(unittest.TestCase):

@@ -24,6 +24,11 @@ class SocketKeysTest(DriverTest):
         c.wait_text("You said: [abcdefgh]")
         self.assertIsNotNone(c.find("Say: abcdefgh"), c.dump())
 
+    def test_alt_keys_amid_text_leave_only_the_text(self):
+        c = self.start()
+        c.type("ab" + ESC + "1" + ESC + "?" + ESC + " " + ESC + "x" + "cd\r")
+        c.wait_text("You said: [abcd]")
+
     def test_a_backspace_after_a_sequence_still_erases(self):
         c = self.start()
         c.type("name" + ESC + "[D" + "\b\bmo\r")
@@ -84,6 +89,13 @@ class LobbyKeysTest(LobbyTest):
         c = self.arrive(folder, "Vega Dominion")
         # Down, Home and F10 once read as B, 1 and 2 1.
         c.type(ESC + "[B" + ESC + "[1~" + ESC + "[21~" + ESC + "OP")
+        self.assert_at_the_menu(c)
+
+    def test_alt_with_a_digit_at_the_menu_does_nothing(self):
+        folder = self.folder()
+        c = self.arrive(folder, "Vega Dominion")
+        # Alt-1 once opened the guide, Alt-3 the galaxy configuration.
+        c.type(ESC + "1" + ESC + "3" + ESC + "4" + ESC + "Q")
         self.assert_at_the_menu(c)
 
 

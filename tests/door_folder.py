@@ -30,9 +30,17 @@ def door32_lines(comm_type, handle, name="Dee Caller", minutes=60, emulation=1):
             str(emulation), "1"]
 
 
-def write_lines(path, lines, end="\r\n"):
+def bbsdev_lines(comm="stdio", parameter="", name="Ann Caller", ansi="Y", log_off="", encoding="IBM437",
+                 height="25"):
+    """The 19 lines of a BBSDEV.DRP; `log_off` is an RFC 3339 time, or empty
+    for none."""
+    return ["1.0", comm, str(parameter), name, "u-4f1c-9a", "80", height, ansi, "N", "", log_off, encoding, "en-US",
+            "Tern BBS 3.1", "Drifting Lantern", "Dana", "40", "1", "Y"]
+
+
+def write_lines(path, lines, end="\r\n", encoding="cp437"):
     with open(path, "wb") as f:
-        f.write("".join(line + end for line in lines).encode("cp437"))
+        f.write("".join(line + end for line in lines).encode(encoding))
 
 
 def read_lines(path, end="\r\n"):

@@ -6,12 +6,15 @@ import os
 import re
 import signal
 import socket
+import subprocess
 import termios
 import time
 import unittest
+from datetime import datetime, timedelta, timezone
 
 from caller import Caller, LocalSession, program
-from door_folder import DoorFolder, callinfo_lines, door32_lines, door_sys_lines, read_lines
+from door_folder import (DoorFolder, bbsdev_lines, callinfo_lines, door32_lines, door_sys_lines, read_lines,
+                         write_lines)
 
 DRIVER = program("door_driver")
 TRAP_LINE = re.compile(r"^Hatchway: ERROR # [ -]\d+  in Line[ -]\d+  ON \d\d-\d\d-\d{4} AT \d\d:\d\d:\d\d$")
@@ -281,6 +284,80 @@ class HandOverTest(SessionTest):
                     self.assertIn(read_lines(folder.drop_path)[18], ("55", "54"))
 
 
+class BbsdevTest(SessionTest):
+    """BBSDEV.DRP: the board names it in BBSDEV_DRP and deletes it after the
+    call. The configuration file's own drop file (a DOOR.SYS that is not
+    there) is not looked at."""
+
+    def bbsdev(self, lines):
+        folder = self.folder(drop_lines=False)
+        path = folder.file("node1.drp")
+        if lines is not None:
+            write_lines(path, lines, encoding="utf-8")
+        return folder, path
+
+    def test_stdio_on_a_cp437_terminal(self):
+        # A forced log-off 30 minutes on, written in another zone.
+        log_off = (datetime.now(timezone(timedelta(hours=-5))) + timedelta(minutes=30, seconds=30))
+        folder, path = self.bbsdev(bbsdev_lines("stdio", log_off=log_off.isoformat(timespec="seconds")))
+        c = Caller([DRIVER, folder.config], mode="ctty", cwd=folder.path, env={"BBSDEV_DRP": path})
+        self.addCleanup(c.stop)
+        c.wait_text("Say:", timeout=10)
+        self.assertIsNotNone(c.find("Hello Ann Caller, in colour"), c.dump())
+        self.assertIsNotNone(c.find("\u2554\u2550\u2550\u2557 box"), c.dump())  # CP437, read as CP437
+        c.type("time\r")
+        c.wait_for(lambda: c.find("Left: 30") or c.find("Left: 29"), what="30 minutes left\n" + c.dump())
+        before = open(path, "rb").read()
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assertIsNotNone(c.find("Please wait while Drifting Lantern reloads."), c.dump())
+        self.assertEqual(before, open(path, "rb").read())  # nothing written back
+        self.assertFalse(folder.exists("DOOR.SYS"))
+        self.assertEqual([], self.error_log(folder))
+
+    def test_a_socket_named_in_the_file_on_a_utf8_terminal(self):
+        folder, path = self.bbsdev(None)
+        c = Caller([DRIVER, folder.config], mode="socket", socket_switch=False, cwd=folder.path,
+                   env={"BBSDEV_DRP": path},
+                   prepare=lambda fd: write_lines(path, bbsdev_lines("socket", fd, encoding="UTF-8"),
+                                                  encoding="utf-8"))
+        c.encoding = "utf-8"
+        self.addCleanup(c.stop)
+        c.wait_text("Say:", timeout=10)
+        self.assertIsNotNone(c.find("\u2554\u2550\u2550\u2557 box"), c.dump())
+        self.assertIn("\u2554\u2550\u2550\u2557 box".encode("utf-8"), c.raw)
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+        self.assertIsNotNone(c.find("Thank you for using Nova Drift"), c.dump())
+
+    def test_the_configuration_may_name_it(self):
+        folder = self.folder(drop_name="BBSDEV.DRP", drop_lines=False)
+        write_lines(folder.drop_path, bbsdev_lines("stdio", ansi="N"), encoding="utf-8")
+        c = Caller([DRIVER, folder.config], mode="ctty", cwd=folder.path)
+        self.addCleanup(c.stop)
+        c.wait_text("Say:", timeout=10)
+        self.assertIsNotNone(c.find("Hello Ann Caller, in plain text"), c.dump())
+        c.type("quit\r")
+        self.assertEqual(0, c.wait_exit())
+
+    def test_a_missing_or_damaged_file_is_logged_with_its_line_and_the_caller_told(self):
+        for what, lines, logged in (
+                ("missing", None, "Hatchway: ERROR #  53  in Line 1900  ON "),
+                ("bad log-off", bbsdev_lines("stdio", log_off="at noon"), "Hatchway: ERROR #  13  in Line 1911  ON "),
+                ("bad type", bbsdev_lines("telnet"), "Hatchway: ERROR #  13  in Line 1902  ON "),
+                ("cut short", bbsdev_lines("stdio")[:17], "Hatchway: ERROR #  62  in Line 1918  ON ")):
+            with self.subTest(what=what):
+                folder, path = self.bbsdev(lines)
+                c = Caller([DRIVER, folder.config], mode="ctty", cwd=folder.path, env={"BBSDEV_DRP": path})
+                c.wait_text("The door met an error and logged it; back to the BBS.", timeout=10)
+                self.assertEqual(0, c.wait_exit(timeout=8))
+                log = self.error_log(folder)
+                self.assertEqual(1, len(log), log)
+                self.assertTrue(log[0].startswith(logged), log)
+                self.assertRegex(log[0], TRAP_LINE)
+                c.stop()
+
+
 class FailureTest(SessionTest):
     def sysop_session(self, folder, *args):
         c = Caller([DRIVER] + list(args), cwd=folder.path, sysop=True)
@@ -302,9 +379,23 @@ class FailureTest(SessionTest):
         folder = self.folder()
         c = self.sysop_session(folder)
         c.sysop.wait_text("No Configuration file has been specified!")
-        self.assertEqual(0, c.wait_exit(timeout=8))
+        self.assertEqual(1, c.wait_exit(timeout=8))
         banner = "\n".join(c.sysop.screen.display[7:15])
         self.assertGreater(banner.count("#"), 40)
+
+    def test_no_configuration_path_at_a_shell(self):
+        # Started by hand: the shell's terminal is the door's standard input
+        # and output; what is wrong goes to standard error with the usage.
+        for name in ("nd1", "nd2"):
+            with self.subTest(name=name):
+                folder = self.folder()
+                done = subprocess.run([program(name)], cwd=folder.path, stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=10)
+                self.assertEqual(1, done.returncode)
+                err = done.stderr.decode()
+                self.assertIn(name + ": No Configuration file has been specified!", err)
+                self.assertIn("usage: " + name + " CONFIG-FILE", err)
+                self.assertIn(name + " LOCAL", err)
 
     def test_unknown_drop_file_name(self):
         folder = self.folder(drop_name="CHAIN.TXT")

@@ -9,8 +9,10 @@ import time
 import unittest
 
 from caller import Caller, LocalSession, ignoring_hangup, program
-from door_folder import DoorFolder, callinfo_lines, door_sys_lines, read_lines
+from door_folder import DATA, DoorFolder, callinfo_lines, door_sys_lines, read_lines
+import fleet_play as fp
 import galaxy_fixture as gf
+from main_screens import Renderer
 
 ND1 = program("nd1")
 
@@ -144,10 +146,11 @@ class ArrivalTest(LobbyTest):
         c = self.call(folder, answer_dsr=False)
         c.wait_text("This Door requires ANSI.SYS compatibility!", timeout=10)
         c.wait_text("Do you wish to turn it on (Y/N)")
-        # Without ANSI the question cannot be placed: it starts a line of its own.
-        row, column = c.find("Do you wish to turn it on (Y/N)")
-        self.assertEqual((row - 1, 1), c.find("This Door requires ANSI.SYS compatibility!"), c.dump())
-        self.assertEqual(1, column, c.dump())
+        # Without ANSI the question cannot be placed: it follows the sentence.
+        row, column = c.find("This Door requires ANSI.SYS compatibility!")
+        self.assertEqual("This Door requires ANSI.SYS compatibility!Do you wish to turn it on (Y/N)", c.row(row),
+                         c.dump())
+        self.assertEqual("", c.row(row + 1), c.dump())
         c.type("n")
         c.wait_text("Returning you to the BBS.")
         self.assertEqual(0, c.wait_exit(timeout=10))
@@ -630,6 +633,82 @@ class ReturnTest(LobbyTest):
         c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
         self.assertFalse(folder.exists("1.nod"))
         self.assertEqual(" 2 \r\n 2 \r\n", gf.read(folder.path, "2.loc"))
+
+
+class TitleAndTextScreensTest(LobbyTest):
+    def test_the_title_screen_is_on_black_throughout(self):
+        # A terminal whose own background is not black shows every cell the
+        # picture leaves alone in that colour, unless the picture clears to
+        # black itself.
+        for shown in ("1", "2"):
+            with self.subTest(screen=shown):
+                folder = self.folder()
+                gf.write(folder.path, "open.fil", shown + "\r\n")
+                c = self.call(folder)
+                c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+                c.settle()
+                terminal = Renderer()
+                terminal.feed(bytes(c.raw))
+                self.assertIn(gf.read(folder.path, "open%s.ans" % shown), c.raw.decode("cp437"))
+                rows = terminal.cells()[:23]
+                default = [(r + 1, x + 1) for r, row in enumerate(rows) for x, cell in enumerate(row)
+                           if cell.bg == "default"]
+                self.assertEqual([], default[:10])
+                c.stop()
+
+    def text_screens(self, utf8):
+        """The hints, and the first two pages of the player's guide, as the
+        caller's terminal shows them, with or without --utf8."""
+        folder = self.folder()
+        argv = [folder.nd1, folder.config] + (["--utf8"] if utf8 else [])
+        c = Caller(argv, cwd=folder.path)
+        c.encoding = "utf-8" if utf8 else "cp437"
+        self.addCleanup(c.stop)
+        screens = []
+
+        def take(waited_for):
+            c.wait_text(waited_for, timeout=8)
+            c.settle()
+            screens.append(list(c.screen.display))
+
+        c.wait_text("Do you wish to read the Hints file? (Y/N)", timeout=8)
+        c.type("y")
+        take("Press (ENTER) to Continue")
+        c.type("\r")
+        c.wait_text("Enter the name of your Empire:")
+        c.type("Vega Dominion\r")
+        c.wait_text("Selection:")
+        c.type("1")
+        take("to Continue or (E) to Exit")
+        first_row = c.row(1)
+        c.type("\r")
+        c.wait_for(lambda: c.row(1) != first_row, what="the next page")
+        take("to Continue or (E) to Exit")
+        return screens
+
+    def first_turn_hints(self, utf8):
+        """The hints of a first turn (nd2), as the caller's terminal shows
+        them, with or without --utf8."""
+        folder = DoorFolder(seed=True)
+        self.addCleanup(folder.cleanup)
+        c = Caller([ND1, folder.config] + (["--utf8"] if utf8 else []), cwd=folder.path)
+        c.encoding = "utf-8" if utf8 else "cp437"
+        line = fp.Line(folder, self, caller=c, encoding=c.encoding)
+        fp.arrive(folder, self, "Vega Dominion", line=line)
+        fp.create_galaxy(line)
+        line.wait("HINTS FOR YOUR FIRST GAME", timeout=20)
+        line.wait(fp.PAUSE)
+        c.settle()
+        return [list(c.screen.display)]
+
+    def test_text_screens_stand_where_they_stand_without_utf8(self):
+        plain = self.text_screens(utf8=False) + self.first_turn_hints(utf8=False)
+        utf8 = self.text_screens(utf8=True) + self.first_turn_hints(utf8=True)
+        with open(os.path.join(DATA, "hints.txt"), encoding="cp437") as f:
+            hints_first = f.readline().rstrip()
+        self.assertEqual(hints_first[:40], plain[0][0].rstrip()[:40], "\n".join(plain[0]))
+        for n, (a, b) in enumerate(zip(plain, utf8)):
+            self.assertEqual(a, b, "screen %d\n%s\n----\n%s" % (n, "\n".join(a), "\n".join(b)))
 
 
 class DamagedFilesTest(LobbyTest):

@@ -12,7 +12,7 @@ import time
 import unittest
 
 from caller import Caller, program
-from door_folder import DoorFolder
+from door_folder import DoorFolder, bbsdev_lines, write_lines
 from tmux_pane import TmuxPane
 
 DRIVER = program("door_driver")
@@ -196,6 +196,37 @@ class ShortTerminalTest(unittest.TestCase):
         p.keys("Enter")
         p.wait_text("You said: [still here]")
         self.assertEqual("    Nova Drift test screen", p.row(2))
+
+
+class ConsoleCallerTest(unittest.TestCase):
+    """A BBSDEV.DRP call of type local: the caller sits at the board's own
+    console, the door's terminal (a tmux pane of 25 rows), and the board
+    tells the screen's height. The door's line is the board's pipe."""
+
+    def start(self, height):
+        folder = DoorFolder(drop_lines=False)
+        self.addCleanup(folder.cleanup)
+        path = folder.file("node1.drp")
+        write_lines(path, bbsdev_lines("local", height=height), encoding="utf-8")
+        command = "sleep 60 | BBSDEV_DRP=%s %s %s >/dev/null" % (path, DRIVER, folder.config)
+        pane = TmuxPane(["sh", "-c", command], cwd=folder.path)
+        self.addCleanup(pane.stop)
+        pane.wait_text("Say:")
+        return pane
+
+    def test_the_boards_height_decides_the_status_rows(self):
+        for height, folded in (("24", True), ("25", False)):
+            with self.subTest(height=height):
+                p = self.start(height)
+                p.wait_for(lambda: p.row(24).startswith("1 (LOCAL) Ann Caller"), what="the status bar")
+                if folded:
+                    self.assertEqual(60, p.row(24).index("HOME=Help") + 1, p.dump())
+                    self.assertEqual("", p.row(25), p.dump())
+                else:
+                    p.wait_for(lambda: p.row(25).startswith("G ("), what="the second status row")
+                    self.assertNotIn("HOME=Help", p.row(24))
+                self.assertEqual("    Nova Drift test screen", p.row(2))
+                p.stop()
 
 
 class RemoteConsoleTest(unittest.TestCase):

@@ -160,9 +160,32 @@ class ListingTest(SysopTest):
         self.assertEqual("game 5: waiting for players; day 9, last played %s; 2 players, 100 planets, galaxy size 100"
                          % today(2), lines[7])
         self.assertEqual("  Vega Dominion (1 turn), (free slot)", lines[8])
-        # --dir from anywhere tells the same.
-        elsewhere = sysop(folder.path, "--dir", folder.path, "games", cwd="/")
-        self.assertEqual(run.stdout, elsewhere.stdout)
+        # --dir from anywhere tells the same, before the command or after it.
+        for args in (("--dir", folder.path, "games"), ("games", "--dir", folder.path),
+                     ("games", "--dir=" + folder.path)):
+            with self.subTest(args=args):
+                elsewhere = sysop(folder.path, *args, cwd="/")
+                self.assertEqual((0, run.stdout), (elsewhere.returncode, elsewhere.stdout), elsewhere.stderr)
+
+    def test_every_command_takes_the_folder_after_it(self):
+        folder = self.folder()
+        self.write_games(folder.path, FIVE, FIVE_CALLERS)
+        bulletins = tempfile.mkdtemp(prefix="nd-bulletin-")
+        self.addCleanup(shutil.rmtree, bulletins)
+        for args, code, err in ((("callers",), 0, ""), (("games",), 0, ""), (("who",), 0, ""),
+                                (("purge", "--dry-run"), 0, ""), (("purge", "--idle", "9999"), 0, ""),
+                                (("bulletin", bulletins), 0, ""),
+                                (("forget", "Nobody", "Here"), 2, 'no caller named "Nobody Here"')):
+            with self.subTest(args=args):
+                run = sysop(folder.path, *args, "--dir", folder.path, cwd="/")
+                self.assertEqual(code, run.returncode, run.stderr)
+                self.assertIn(err, run.stderr.decode())
+                self.assertNotIn("not a game folder", run.stderr.decode())
+        self.assertTrue(os.path.exists(os.path.join(bulletins, "standings.txt")))
+        # After "--" the words are the command's own.
+        run = sysop(folder.path, "forget", "--", "--dir")
+        self.assertEqual(2, run.returncode, run.stderr)
+        self.assertIn('no caller named "--dir"', run.stderr.decode())
 
     def test_a_game_being_played_is_in_use_by_its_node(self):
         folder = self.folder()

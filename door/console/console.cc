@@ -18,6 +18,16 @@
 
 namespace door {
 
+namespace {
+
+// The rows the terminal at `fd` says it has; 0 when it says nothing.
+int RowsOf(int fd) {
+  struct winsize size {};
+  return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0;
+}
+
+}  // namespace
+
 Console::Console(Clock* clock) : clock_(clock) {}
 
 Console::~Console() { Detach(); }
@@ -32,8 +42,7 @@ bool Console::AttachTerminal(int in_fd, int out_fd) {
   tcsetattr(in_fd, TCSANOW, &modes);
   in_fd_ = in_fd;
   out_fd_ = out_fd;
-  struct winsize size {};
-  view_.SetTerminalRows(ioctl(out_fd_, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0);
+  view_.SetTerminalRows(told_rows_ > 0 ? told_rows_ : RowsOf(out_fd_));
   std::string begin = TerminalView::Begin();
   ssize_t ignored = write(out_fd_, begin.data(), begin.size());
   (void)ignored;
@@ -60,6 +69,13 @@ bool Console::AttachStream(int fd) {
   }
   Refresh();
   return attached();
+}
+
+void Console::SetTerminalRows(int rows) {
+  told_rows_ = rows;
+  if (!attached() || stream_) return;
+  view_.SetTerminalRows(rows > 0 ? rows : RowsOf(out_fd_));
+  Refresh();
 }
 
 void Console::Detach() {

@@ -84,6 +84,10 @@ class Console {
   // short of the screen (80 x 24): the two status rows made one (blank
   // while hidden).
   void SetFoldedStatusRow(const Screen::Row& row);
+  // The terminal has `rows` rows, whatever it says of itself (0: ask it):
+  // when it is the caller's own screen, whose size the board told. Holds
+  // for the terminal attached now and when it is attached again.
+  void SetTerminalRows(int rows);
 
   // The next sysop key: "" when none, one character, or 0 and a scan code
   // for an extended key (see KeyDecoder).
@@ -127,6 +131,7 @@ class Console {
   bool suspended_ = false;  // the terminal is lent out (see Suspend)
   bool stream_ = false;     // the terminal is a watcher's socket
   int watcher_ = 0;         // the number of the last stream attached
+  int told_rows_ = 0;       // see SetTerminalRows
 };
 
 // True when `fd` is this process's controlling terminal. A descriptor

@@ -150,6 +150,7 @@ void KeyDecoder::Tick(int64_t now_ms) {
     EmitExtended(LetterScanCode('O'));
   }
   held_.clear();
+  alt_character_ = false;
 }
 
 bool KeyDecoder::Pending() const { return !held_.empty(); }
@@ -213,6 +214,13 @@ void KeyDecoder::TakeEscaped(uint8_t byte, int64_t now_ms) {
     } else if (IsLetter(byte)) {
       held_.clear();
       EmitExtended(LetterScanCode(byte));
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      held_.clear();  // Alt and a digit, a blank or a punctuation key: no key
+    } else if (Utf8Length(byte) != 0) {
+      // Alt and a character of the upper half: read whole, then dropped.
+      held_.assign(1, static_cast<char>(byte));
+      held_since_ms_ = now_ms;
+      alt_character_ = true;
     } else {
       // Esc, then another key before the wait was over.
       held_.clear();
@@ -251,6 +259,7 @@ void KeyDecoder::TakeEscaped(uint8_t byte, int64_t now_ms) {
 void KeyDecoder::TakeUtf8(uint8_t byte, int64_t now_ms) {
   if ((byte & 0xC0) != 0x80) {
     held_.clear();  // cut short: drop it, the new byte counts on its own
+    alt_character_ = false;
     Take(byte, now_ms);
     return;
   }
@@ -258,7 +267,9 @@ void KeyDecoder::TakeUtf8(uint8_t byte, int64_t now_ms) {
   if (held_.size() < Utf8Length(static_cast<uint8_t>(held_[0]))) return;
   const int cp437 = UnicodeToCp437(DecodeUtf8(held_));
   held_.clear();
-  if (cp437 > 0) Emit(Key(static_cast<uint8_t>(cp437)));
+  const bool alt = alt_character_;
+  alt_character_ = false;
+  if (cp437 > 0 && !alt) Emit(Key(static_cast<uint8_t>(cp437)));
 }
 
 // held_ is ESC [ [ X (linux console F1-F5), or ESC [ or ESC O, then

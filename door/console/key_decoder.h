@@ -3,7 +3,9 @@
 // the two bytes 0 and its scan code (F1 = 0 59 ... F10 = 0 68, Home 0 71,
 // Up 0 72, Left 0 75, Right 0 77, End 0 79, Down 0 80, PgUp 0 73, PgDn 0 81,
 // Ins 0 82, Del 0 83, Alt+letter 0 and the letter key's scan code: Alt-X is
-// 0 45, Alt-N 0 49). A lone Esc is 27.
+// 0 45, Alt-N 0 49). Alt with any other character key (a digit, a blank,
+// punctuation, a letter of the upper half: Esc and the character at once)
+// is no key at all. A lone Esc is 27.
 //
 // The decoder never reads a clock: it is told how much time has passed, so
 // the wait that tells a lone Esc from the start of a sequence is tested
@@ -63,6 +65,7 @@ class KeyDecoder {
   // Bytes of an escape sequence or a UTF-8 character not yet complete.
   std::string held_;
   int64_t held_since_ms_ = 0;  // when the last held byte came
+  bool alt_character_ = false;  // the UTF-8 character held came with Alt
   bool after_cr_ = false;      // the LF of a CR LF is the same Enter
   int reported_rows_ = 0;
   std::deque<std::string> keys_;

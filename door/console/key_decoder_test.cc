@@ -169,7 +169,10 @@ TEST(KeyDecoder, EscapesAndJunk) {
       {"\x1b\x1b[A", {Plain(27), Ext(kUp)}},
       {"\x1b\x1bx", {Plain(27), Ext(45)}},
       {"\x1b\r", {Plain(27), Plain(13)}},
-      {"\x1b" "1", {Plain(27), "1"}},
+      {"\x1b" "1", {}},
+      {"\x1b" "1x", {"x"}},
+      {"\x1b ", {}},
+      {"\x1b" "\xc3\xa9x", {"x"}},
       // Sequences no key sends here are dropped whole, nothing leaks.
       {"\x1b[99~x", {"x"}},
       {"\x1b[23~", {}},

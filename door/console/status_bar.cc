@@ -52,7 +52,9 @@ void WriteMinutes(StatusRow& row, int minutes) {
 void LayoutTopRow(const SessionFacts& s, StatusRow& row) {
   WriteNode(row, s.nodeNumber);
   std::string line = s.baudText;
-  if (s.localMode == 0 && s.errorCorrecting != 0) line += "E";
+  // A line that error-corrects says so; a local one has no such line (a
+  // telnet node's drop file may name no port and still say it does).
+  if (s.localMode == 0 && s.errorCorrecting != 0 && s.baudText != "LOCAL") line += "E";
   int after = Write(row, 3, "(" + line + ") " + s.userName);
   std::string title = s.doorTitle + s.doorVersion;
   int centred = (79 - static_cast<int>(title.size())) / 2;

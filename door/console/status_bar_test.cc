@@ -88,6 +88,10 @@ TEST(StatusBarLayoutTest, ErrorCorrectingShowsOnlyOnARemoteCall) {
   s.localMode = 1;
   s.baudText = "LOCAL";
   EXPECT_EQ("(LOCAL) Ann", Text(LayoutStatusBar(s, kFiveAfterNoon).top).substr(2, 11));
+  // A telnet node whose DOOR.SYS names no port: the caller is on the line,
+  // the speed text says LOCAL.
+  s.localMode = 0;
+  EXPECT_EQ("(LOCAL) Ann", Text(LayoutStatusBar(s, kFiveAfterNoon).top).substr(2, 11));
 }
 
 TEST(StatusBarLayoutTest, MinutesAbove999MoveOneColumnLeft) {

@@ -1,6 +1,7 @@
 #include "door/drop/drop_file.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "door/platform/files.h"
 #include "door/drop/drop_text.h"
@@ -34,7 +35,6 @@ void ReadDoorSys(std::vector<std::string>& L, const ClockTime& now, SessionFacts
     const std::string t = Trim(L[n - 1]);
     switch (n) {
       case 1:
-        if (EqualsNoCase(t, "LOCAL")) L[0] = "COM0:";
         s.comPort = PortNumber(t);
         local_port = PortIsLocal(s.comPort);
         break;
@@ -333,6 +333,7 @@ int CheckNumberOf(int type) {
     case kGtuserBbs: return kPlaceGtuser;
     case kTribbsSys: return kPlaceTribbs;
     case kDoor32Sys: return kPlaceDoor32;
+    case kBbsdevDrp: return kPlaceBbsdev;
     default: return 0;
   }
 }
@@ -367,6 +368,7 @@ int DropFileTypeOf(std::string_view path) {
   if (EndsWith(p, "GTUSER.BBS")) return kGtuserBbs;
   if (EndsWith(p, "TRIBBS.SYS")) return kTribbsSys;
   if (EndsWith(p, "DOOR32.SYS")) return kDoor32Sys;
+  if (EndsWith(p, "BBSDEV.DRP")) return kBbsdevDrp;
   return kNoDropFile;
 }
 
@@ -403,16 +405,28 @@ void ReadDropText(int type, std::string_view path, std::string_view text, const 
 }
 
 DropResult ReadDropFile(ConfigFile& config, const EnvLookup& env, const ClockTime& now, SessionFacts& s,
-                        DropFileState* state) {
+                        DropFileState* state, int64_t epoch_now) {
   *state = DropFileState{};
   s.dropFilePath = config.dropFilePath;
   s.bbsName = config.bbsName;
   s.sysopName = config.sysopName;
-  int type = DropFileTypeOf(config.dropFilePath);
+  std::optional<std::string> bbsdev = env ? env(kBbsdevVariable) : std::nullopt;
+  if (bbsdev && !bbsdev->empty()) s.dropFilePath = *bbsdev;
+  int type = bbsdev && !bbsdev->empty() ? kBbsdevDrp : DropFileTypeOf(config.dropFilePath);
   s.dropFileType = type;
   if (type == kNoDropFile) return DropResult::Fail(DropFailure::kUnknownDropFile, 0, 0, config.dropFilePath);
   DropResult result;
-  if (type == kPcboardSys || type == kUsersSys) {
+  if (type == kBbsdevDrp) {
+    const std::string& spelled = bbsdev && !bbsdev->empty() ? *bbsdev : config.dropFileAsWritten;
+    std::string text;
+    int error = ReadWholeFileSpelledFirst(spelled, s.dropFilePath, kMaxDropTextBytes, &text, &state->path);
+    if (error != 0) {
+      DropFailure failure = error == kErrFileNotFound ? DropFailure::kDropFileMissing : DropFailure::kFileError;
+      return DropResult::Fail(failure, error, kPlaceBbsdev, state->path);
+    }
+    result = ReadBbsdevText(text, now, epoch_now, s, &state->bbsdev);
+    result.path = state->path;
+  } else if (type == kPcboardSys || type == kUsersSys) {
     state->path = ResolvePathSpelledFirst(config.dropFileAsWritten, config.dropFilePath);
     result = ReadPcboardFiles(type, state->path, env, s, &state->pcboard);
   } else {

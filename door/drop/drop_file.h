@@ -5,8 +5,8 @@
 // itself is kept in a DropFileState, so that the write-back (drop_write.h)
 // can give it back unchanged. The text files' lines, by number:
 //
-// DOOR.SYS (52 lines): 1 port ("LOCAL" in any case is kept as "COM0:"; a port
-// outside 1-15 makes the call local), 2 baudText, 3 data bits, 4 nodeNumber,
+// DOOR.SYS (52 lines): 1 port (kept as read; "LOCAL" or a port outside 1-15
+// makes the call local), 2 baudText, 3 data bits, 4 nodeNumber,
 // 5 lockedRate, 6-9 localDisplay, printFlag, pageFlag, alarm ("Y" = -1),
 // 10 userName, 15 securityLevel, 16 timesOn, 17 mm/dd/yy -> lastCallDate,
 // 19 timeAllowed, 20 graphics (kept in upper case; "GR" or "RIP" = colour),
@@ -39,7 +39,7 @@
 // 8 securityLevel, 9 minutes left, 10 emulation (0 ASCII), 11 nodeNumber;
 // comPort is 0 for a local call, else 1; the log-on is now, the last call
 // today, timesOn 1.
-// PCBOARD.SYS and USERS.SYS: see pcboard.h.
+// PCBOARD.SYS and USERS.SYS: see pcboard.h. BBSDEV.DRP: see bbsdev.h.
 //
 // The door reads its values from the lines trimmed of blanks (TRIBBS.SYS:
 // only where said); the lines are kept as the BBS wrote them, blanks and
@@ -54,6 +54,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/drop/bbsdev.h"
 #include "door/drop/config_file.h"
 #include "door/drop/drop_format.h"
 #include "door/drop/pcboard.h"
@@ -72,6 +73,7 @@ struct DropFileState {
   // that is an open socket, that socket is the caller's line.
   int commType = 0;     // 0 local, 1 serial, 2 telnet
   int commHandle = -1;  // line 2
+  BbsdevState bbsdev;   // BBSDEV.DRP
 };
 
 // The type of the drop file at `path` by the end of its name (case is
@@ -86,15 +88,18 @@ constexpr size_t kMaxDropTextBytes = 1 << 20;
 
 // Reads the drop file that `config` names into `session` and `*state`,
 // after taking bbsName, sysopName and dropFilePath from `config`; sets
-// dropFileType. `env` gives PCBDAT, `now` the date and time the formats
-// without them take. For GTUSER.BBS the configuration's lines 5 and 6 are
+// dropFileType. When the environment variable BBSDEV_DRP is set (not
+// empty), the BBSDEV.DRP it names is read instead, whatever `config` names.
+// `env` gives PCBDAT and BBSDEV_DRP, `now` the date and time the formats
+// without them take, `epoch_now` the same moment in seconds since 1970 UTC
+// (BBSDEV.DRP's forced log-off). For GTUSER.BBS the configuration's lines 5 and 6 are
 // taken (config.nextLine moves past them). Afterwards an empty firstName is
 // the first word of userName, and localMode is 1 exactly when baudText is
 // "LOCAL". Failures: kUnknownDropFile, kDropFileMissing (53 at the reader's
-// check number), kFileError (at the check number) and the PCBoard failures
-// of pcboard.h.
+// check number), kFileError (at the check number), the PCBoard failures
+// of pcboard.h and a damaged BBSDEV.DRP (bbsdev.h).
 DropResult ReadDropFile(ConfigFile& config, const EnvLookup& env, const ClockTime& now, SessionFacts& session,
-                        DropFileState* state);
+                        DropFileState* state, int64_t epoch_now = 0);
 
 // Reads the text of a drop file of text `type` (3, 4, 6, 7, 8, 9, 10 or 11;
 // for 8 only USERINFO.DAT itself) into `session` and `state->lines`. `path`

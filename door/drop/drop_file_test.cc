@@ -152,7 +152,7 @@ TEST_F(ReadDropFileTest, DoorSysLocalPort) {
     int comPort, localMode;
     std::string baudText;
   } cases[] = {
-      {"LOCAL", "COM0:", 0, 1, "LOCAL"},   {"local", "COM0:", 0, 1, "LOCAL"},    {"COM0:", "COM0:", 0, 1, "LOCAL"},
+      {"LOCAL", "LOCAL", 0, 1, "LOCAL"},   {"local", "local", 0, 1, "LOCAL"},    {"COM0:", "COM0:", 0, 1, "LOCAL"},
       {"COM16:", "COM16:", 0, 1, "LOCAL"}, {"COM15:", "COM15:", 15, 0, "38400"}, {"COM1", "COM1", 1, 0, "38400"},
   };
   for (const Case& c : cases) {

@@ -32,6 +32,7 @@ enum DropFileType : int {
   kGtuserBbs = 9,    // GTUSER.BBS, one line; never written back
   kTribbsSys = 10,   // TRIBBS.SYS, 18 lines
   kDoor32Sys = 11,   // DOOR32.SYS, 11 lines; never written back
+  kBbsdevDrp = 12,   // BBSDEV.DRP, 19 lines (bbsdev.h); never written back
 };
 
 // Place numbers handed to the error trap with an error number. The readers'
@@ -55,6 +56,9 @@ enum DropPlace : int {
   // not watched this session (logged, not trapped).
   kPlaceNodeTaken = 81,
   kPlaceSfdoors = 120,
+  // BBSDEV.DRP: this + the number of the line at fault (1911: line 11); this
+  // alone for the file itself.
+  kPlaceBbsdev = 1900,
   // The write-back: 300 + the type of the file written, and the two
   // PCBoard files shared by all nodes.
   kPlaceWritePcboardSys = 301,
@@ -98,8 +102,8 @@ struct DropResult {
 struct WriteResult {
   enum Outcome {
     kWritten,         // every file of the type was written
-    kNothingToWrite,  // GTUSER.BBS, DOOR32.SYS and type 5 have no write-back
-    kUnknownType,     // `dropFileType` outside 1-11: "Error writing System File!!"
+    kNothingToWrite,  // GTUSER.BBS, DOOR32.SYS, BBSDEV.DRP and type 5 have no write-back
+    kUnknownType,     // `dropFileType` outside 1-12: "Error writing System File!!"
     kFileError,       // trap `errorNumber` at `place`
   };
   Outcome outcome = kWritten;

@@ -232,7 +232,8 @@ WriteResult WriteDropFile(const SessionFacts& s, const DropFileState& state, con
     }
     case 5:
     case kGtuserBbs:
-    case kDoor32Sys: return WriteResult{WriteResult::kNothingToWrite, 0, 0, ""};
+    case kDoor32Sys:
+    case kBbsdevDrp: return WriteResult{WriteResult::kNothingToWrite, 0, 0, ""};
     default: return WriteResult{WriteResult::kUnknownType, 0, 0, ""};
   }
 }

@@ -59,7 +59,7 @@ namespace door {
 // `state` (as filled by ReadDropFile). minutesUsed and minutesLeft are
 // computed for `now` the way DoorStatusLine computes them, from timeAllowed,
 // timeAdjust, doorStartMinute and loginMinute, so the fields need not be
-// fresh. Failures: kUnknownType for a type outside 1-11, kFileError with
+// fresh. Failures: kUnknownType for a type outside 1-12, kFileError with
 // the error number and the place 300 + type (311 the user file, 312 the
 // caller log); kNothingToWrite for types 5, 9 and 11.
 WriteResult WriteDropFile(const SessionFacts& session, const DropFileState& state, const ClockTime& now);

@@ -166,7 +166,7 @@ TEST_F(DropWriteTest, FormatsWithoutWriteBackAreLeftAlone) {
   }
   session.dropFileType = 5;
   EXPECT_EQ(WriteResult::kNothingToWrite, WriteBack().outcome);
-  for (int type : {0, 12, -1}) {
+  for (int type : {0, 13, -1}) {
     session.dropFileType = type;
     WriteResult w = WriteBack();
     EXPECT_EQ(WriteResult::kUnknownType, w.outcome) << type;
@@ -225,13 +225,15 @@ TEST_F(DropWriteTest, DoorSysLastCallDate) {
   }
 }
 
-TEST_F(DropWriteTest, DoorSysLocalComesBackAsCom0) {
-  PlaceText("DOOR.SYS", "LOCAL\r\n0\r\n");
-  ASSERT_TRUE(Read("DOOR.SYS").ok());
-  ASSERT_TRUE(WriteBack().ok());
-  std::vector<std::string> written = CrLfLines(ReadBytes(dir / "DOOR.SYS"));
-  EXPECT_EQ("COM0:", written[0]);
-  EXPECT_EQ("0", written[1]);
+TEST_F(DropWriteTest, DoorSysPortComesBackAsRead) {
+  for (std::string port : {"LOCAL", "local", "COM0:"}) {
+    PlaceText("DOOR.SYS", port + "\r\n0\r\n");
+    ASSERT_TRUE(Read("DOOR.SYS").ok());
+    ASSERT_TRUE(WriteBack().ok());
+    std::vector<std::string> written = CrLfLines(ReadBytes(dir / "DOOR.SYS"));
+    EXPECT_EQ(port, written[0]);
+    EXPECT_EQ("0", written[1]);
+  }
 }
 
 TEST_F(DropWriteTest, DorinfoLevelAndMinutesWithTheSignBlank) {

@@ -58,7 +58,7 @@ struct SessionFacts {
 
   // --- The drop file (read by DoorStart, written back by DoorExit). ---
   std::string dropFilePath;   // configuration line 1: upper case, variables substituted
-  int dropFileType = 0;       // 1-11, see door/drop/drop_format.h
+  int dropFileType = 0;       // 1-12, see door/drop/drop_format.h
   std::string usersFilePath;  // PCBoard user file, PCBOARD.DAT line 29
   std::string callerLogPath;  // PCBoard caller log, PCBOARD.DAT line 30
   int usersSysVersion = 0;    // version word of USERS.SYS

@@ -64,6 +64,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 // The control bytes a terminal must still see as controls.
 bool IsPassedThrough(uint8_t ch) {
   switch (ch) {
+    case 0x00:  // NUL: filler a terminal ignores, on a UTF-8 one as on a PC's
     case 0x07:  // BEL
     case 0x08:  // BS
     case 0x09:  // TAB

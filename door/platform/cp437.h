@@ -19,7 +19,9 @@ void AppendCp437AsUtf8(uint8_t ch, std::string& out);
 
 // Translates a CP437 text for a UTF-8 terminal. Control bytes that a
 // terminal acts on (ESC, CR, LF, BS, BEL, TAB, FF) are passed through
-// unchanged so that sequences keep working; every other byte is translated.
+// unchanged so that sequences keep working, and so is NUL, which a terminal
+// passes over without moving the cursor (the output stage counts it so);
+// every other byte is translated.
 std::string Cp437StreamToUtf8(std::string_view text);
 
 }  // namespace door

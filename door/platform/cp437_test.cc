@@ -111,7 +111,8 @@ TEST(Cp437Stream, Translation) {
       {"\xb0\xb1\xb2\xdb", "░▒▓█"},
       {"\x01\x0e\x1a\x7f", "☺♫→⌂"},
       {"caf\x82", "café"},
-      {std::string("a\0b", 3), "a b"},
+      // A zero byte takes no cell on any terminal: it must not become a blank.
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Cp437StreamToUtf8(c.in), c.out) << c.in;
