@@ -78,6 +78,11 @@ class VictoryTest(TurnTest):
         self.assertEqual([" 1 ", " 1 ", " 2 ", " 1 ", " 14 ", " 2 "], end[:6])  # winner 1; day 2; type 1, 14
         self.assertEqual(["Vega Dominion", " 2 ", " 1 ", " 10 ", " 20 ", " 14 ", " 0 "], end[6:13])
         self.assertEqual(["Orion League", " 1 ", " 1 ", " 5 ", " 8 ", " 10 ", " 0 "], end[13:20])
+        # The game's news, in the same commit, tells both players.
+        news = [line for line in gf.read(folder.path, "1.evt").split("\r\n") if "The game is over." in line]
+        self.assertEqual(1, len(news), news)
+        number, day, readers, text = news[0].split(",", 3)
+        self.assertEqual(("2", "12", "The game is over. Won by:Vega Dominion"), (day, readers, text))
         # The winner's end screen, on the way back to the lobby.
         c.settle(0.2)
         self.assertEqual("Won by:Vega Dominion", c.row(3))
