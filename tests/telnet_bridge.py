@@ -61,12 +61,13 @@ def _end(proc):
         proc.wait()
 
 
-class TelnetdServer:
-    """Accepts connections and starts `telnetd -h -E COMMAND` for each one,
-    the connection as its standard input, output and error."""
+class InetdLoop:
+    """What inetd does with a `nowait` line: accepts connections on a free
+    port of 127.0.0.1 and starts `argv` for each one, the connection as its
+    standard input, output and error."""
 
-    def __init__(self, command):
-        self.command = command
+    def __init__(self, argv):
+        self.argv = argv
         self._listener = socket.create_server(("127.0.0.1", 0))
         self.port = self._listener.getsockname()[1]
         self.servers = []
@@ -81,8 +82,8 @@ class TelnetdServer:
                 continue
             connection, _ = self._listener.accept()
             with connection:
-                self.servers.append(subprocess.Popen([TELNETD, "-h", "-E", self.command], stdin=connection,
-                                                     stdout=connection, stderr=connection, start_new_session=True))
+                self.servers.append(subprocess.Popen(self.argv, stdin=connection, stdout=connection,
+                                                     stderr=connection, start_new_session=True))
 
     def stop(self):
         self._stopping = True
@@ -90,6 +91,13 @@ class TelnetdServer:
         self._listener.close()
         for server in self.servers:
             _end(server)
+
+
+class TelnetdServer(InetdLoop):
+    """`telnetd -h -E COMMAND` for each connection."""
+
+    def __init__(self, command):
+        super().__init__([TELNETD, "-h", "-E", command])
 
 
 class SocatBridge:
@@ -102,7 +110,8 @@ class SocatBridge:
         self._log = tempfile.NamedTemporaryFile(prefix="nd-socat-")
         argv = argv or ["socat", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork",
                         "EXEC:%s,pty,setsid,ctty,raw,echo=0" % command]
-        self.proc = subprocess.Popen(argv[:1] + ["-d", "-d"] + argv[1:],
+        at = argv.index("socat") + 1
+        self.proc = subprocess.Popen(argv[:at] + ["-d", "-d"] + argv[at:],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self._log,
                                      start_new_session=True)
         deadline = time.monotonic() + 10
@@ -130,9 +139,10 @@ class TelnetCaller(TmuxPane):
     client), the screen is tmux's own, read back through pyte. stop() is the
     caller hanging up: the client is killed with its terminal."""
 
-    def __init__(self, port, options=()):
-        super().__init__(["telnet"] + list(options) + ["127.0.0.1", str(port)], env={"LANG": "C.UTF-8"},
-                         record=True)
+    def __init__(self, port, options=(), argv=None):
+        """`argv`, when given, is another client's command line (ssh)."""
+        argv = argv or ["telnet"] + list(options) + ["127.0.0.1", str(port)]
+        super().__init__(argv, env={"LANG": "C.UTF-8"}, record=True)
         self.raw = bytearray()
         self._output = None
 
