@@ -4,19 +4,13 @@
 
 #include <cstring>
 
+#include "door/drop/drop_text.h"
 #include "door/markup.h"
 
 namespace door {
 namespace {
 
 bool Printable(uint8_t byte) { return byte >= 32 && byte <= 126; }
-
-std::string Trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 constexpr char kNameRule[] =
     "A name is letters, digits, blanks and plain punctuation, 20 characters at most\r\n"
@@ -95,7 +89,7 @@ NameVerdict JudgeName(std::string_view typed, std::string* name) {
   for (char c : typed) {
     if (MarkupColour(c) >= 0) return NameVerdict::kMarkup;
   }
-  std::string trimmed = Trimmed(typed);
+  std::string trimmed = Trim(typed);
   if (trimmed.empty()) return NameVerdict::kEmpty;
   if (trimmed.size() > kLoginNameLength) return NameVerdict::kTooLong;
   if (trimmed == "None") return NameVerdict::kReserved;

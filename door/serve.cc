@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 
 #include "door/drop/config_file.h"
+#include "door/drop/drop_text.h"
 #include "door/drop/shared_file.h"
 #include "door/error_trap.h"
 #include "door/linux_platform.h"
@@ -23,17 +22,6 @@ namespace {
 
 PasswordBook* login_book = nullptr;
 PasswordHasher* login_hasher = nullptr;
-
-std::string Two(int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", value % 100);
-  return text;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The log-on's side of the caller's line: keys read byte by byte as the
 // line hands them, echoed straight back.
@@ -89,8 +77,9 @@ void SetLoginSeams(PasswordBook* book, PasswordHasher* hasher) {
 std::string ServedDoorSys(const std::string& name, int node, int minutes, const std::string& folder,
                           const ClockTime& now) {
   const std::string n = std::to_string(node);
-  const std::string today = Two(now.month) + "/" + Two(now.day) + "/" + Two(now.year);
-  const std::string time = Two(now.hour) + ":" + Two(now.minute);
+  std::string today = DateText(now);
+  std::replace(today.begin(), today.end(), '-', '/');
+  const std::string time = TimeText(now);
   // 52 lines: the port, speeds, node, the sysop's switches, the caller,
   // level 30, the minutes, ANSI colour ("GR"), 25 rows, the log-on time.
   const std::vector<std::string> lines = {
@@ -98,9 +87,7 @@ std::string ServedDoorSys(const std::string& name, int node, int minutes, const 
       std::to_string(minutes * 60), std::to_string(minutes), "GR", "25", "N", "", "", "12/31/99", n, "Z", "0", "0",
       "0", "9999", "01/01/70", folder, folder, "Sysop", name, "00:00", "Y", "N", "Y", "7", "0", today, time, time,
       "32767", "0", "0", "0", "", "0", "0"};
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
+  return JoinCrLf(lines);
 }
 
 std::vector<std::string> ServedWords(const std::vector<std::string>& words, const std::string& config_path,
@@ -109,7 +96,7 @@ std::vector<std::string> ServedWords(const std::vector<std::string>& words, cons
   bool config_done = false;
   bool has_utf8 = false;
   for (const std::string& word : words) {
-    std::string upper = Upper(word);
+    std::string upper = ToUpper(word);
     if (!config_done && word == config_path) {
       out.push_back(node_config);
       config_done = true;

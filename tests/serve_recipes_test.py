@@ -23,7 +23,7 @@ from caller import program
 from door_folder import DoorFolder
 import fleet_play as fp
 from processes import running_in, wait_gone
-from telnet_bridge import InetdLoop, SocatBridge, TelnetCaller, _end, log_on
+from telnet_bridge import InetdLoop, SocatBridge, TelnetCaller, log_on, stop_process
 
 README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md")
 USER = "novadrift"
@@ -107,7 +107,7 @@ class ServeRecipesTest(unittest.TestCase):
 
     def start(self, argv, log=subprocess.DEVNULL):
         proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
-        self.addCleanup(_end, proc)
+        self.addCleanup(stop_process, proc)
         return proc
 
     def wait_listening(self, port, proc):

@@ -39,6 +39,25 @@ def password_file(folder):
     return entries, stat.S_IMODE(os.stat(path).st_mode), text
 
 
+def read_until(raw, text, timeout=10):
+    """What the door sent up to and including `text`."""
+    seen = b""
+    deadline = time.monotonic() + timeout
+    while text not in seen:
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for %r; got %r" % (text, seen[-300:]))
+        try:
+            chunk = raw.recv(4096)
+        except socket.timeout:
+            chunk = None
+        if chunk is None:
+            raise AssertionError("nothing more before %r; got %r" % (text, seen[-600:]))
+        if not chunk:
+            raise AssertionError("the door hung up before %r; got %r" % (text, seen[-300:]))
+        seen += chunk
+    return seen
+
+
 class ServeTest(unittest.TestCase):
     def setUp(self):
         self.folder = DoorFolder(seed=True, drop_lines=False)
@@ -120,18 +139,18 @@ class ServeTest(unittest.TestCase):
         # the first key, then answers ended by a lone CR, CR NUL and CR LF.
         with socket.create_connection(("127.0.0.1", server.port), timeout=10) as raw:
             raw.sendall(NEGOTIATION)
-            self.read_until(raw, b"1 or 2:")
+            read_until(raw, b"1 or 2:")
             raw.sendall(b"2\r")
-            self.read_until(raw, b"Your name:")
+            read_until(raw, b"Your name:")
             raw.sendall(NEGOTIATION[:6] + b"Cy " + NEGOTIATION[6:] + b"Third\r\0")
-            self.read_until(raw, b"Choose a password:")
+            read_until(raw, b"Choose a password:")
             raw.sendall(b"sextant9\r\n")
-            self.read_until(raw, b"The same again:")
+            read_until(raw, b"The same again:")
             raw.sendall(b"sextant9\r")
             # No terminal answers the door's question for its cursor.
-            self.read_until(raw, b"Do you wish to turn it on (Y/N)")
+            read_until(raw, b"Do you wish to turn it on (Y/N)")
             raw.sendall(b"y")
-            self.read_until(raw, b"Do you wish to read the ")
+            read_until(raw, b"Do you wish to read the ")
         self.assertEqual({}, wait_gone(self.folder.path))
         self.assert_passwords_hashed(["Ann Caller", "Bob Second", "Cy Third"],
                                      ["lantern42", "orion-77", "sextant9"])
@@ -176,22 +195,31 @@ class ServeTest(unittest.TestCase):
                 with open(path, "rb") as f:
                     self.assertNotIn(b"guess-", f.read(), name)
 
-    def read_until(self, raw, text, timeout=10):
-        seen = b""
-        deadline = time.monotonic() + timeout
-        while text not in seen:
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %r; got %r" % (text, seen[-300:]))
-            try:
+
+class ServeIdleTest(unittest.TestCase):
+    """A caller who connects and types nothing does not hold a node's door
+    for ever: each log-on question waits the idle limit (--idle), then the
+    door hangs up."""
+
+    def test_an_unanswered_log_on_ends_the_call(self):
+        folder = DoorFolder(seed=True, drop_lines=False)
+        self.addCleanup(folder.cleanup)
+        server = SocatBridge(door_command(folder.config, "--telnet", "--idle=30"))
+        self.addCleanup(server.stop)
+        with socket.create_connection(("127.0.0.1", server.port), timeout=10) as raw:
+            read_until(raw, b"1 or 2:")
+            raw.sendall(b"2\r")
+            read_until(raw, b"Your name:")
+            raw.settimeout(90)
+            rest = b""
+            while True:
                 chunk = raw.recv(4096)
-            except socket.timeout:
-                chunk = None
-            if chunk is None:
-                raise AssertionError("nothing more before %r; got %r" % (text, seen[-600:]))
-            if not chunk:
-                raise AssertionError("the door hung up before %r; got %r" % (text, seen[-300:]))
-            seen += chunk
-        return seen
+                if not chunk:
+                    break
+                rest += chunk
+        self.assertEqual(b"", rest.strip(b"\r\n"))
+        self.assertEqual({}, wait_gone(folder.path))
+        self.assertFalse(os.path.exists(os.path.join(folder.path, PASSWORD_FILE)))
 
 
 if __name__ == "__main__":

@@ -48,7 +48,7 @@ def log_on(line, name, password, new=False, encoding="2"):
     line.type(password + "\r")
 
 
-def _end(proc):
+def stop_process(proc):
     if proc.poll() is None:
         try:
             os.killpg(proc.pid, signal.SIGTERM)
@@ -90,7 +90,7 @@ class InetdLoop:
         self._thread.join()
         self._listener.close()
         for server in self.servers:
-            _end(server)
+            stop_process(server)
 
 
 class TelnetdServer(InetdLoop):
@@ -128,7 +128,7 @@ class SocatBridge:
                 time.sleep(0.05)
 
     def stop(self):
-        _end(self.proc)
+        stop_process(self.proc)
         self._log.close()
 
 
