@@ -49,6 +49,7 @@ def log_on(line, name, password, new=False, encoding="2"):
 
 
 def stop_process(proc):
+    """Ends `proc` and its process group: SIGTERM, then SIGKILL."""
     if proc.poll() is None:
         try:
             os.killpg(proc.pid, signal.SIGTERM)
