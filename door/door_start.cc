@@ -19,6 +19,7 @@
 #include "door/platform/fd_line.h"
 #include "door/platform/host.h"
 #include "door/platform/process_id.h"
+#include "door/serve.h"
 #include "door/session.h"
 #include "door/session_files.h"
 #include "door/status_line.h"
@@ -157,15 +158,22 @@ void DoorStart() {
     door::AttachSysopTerminal(cl.local, caller_fds);
   }
   door::DropLine drop_line;
+  int claimed_status_fd = -1;
   if (cl.local) {
     StartLocal(now);
   } else {
+    // Served without a BBS: the door logs the caller on and writes the
+    // node's drop file, which is then read as a BBS's would be.
+    if (cl.serve && door::PlatformInstalled()) {
+      door::DropResult served = door::ServeCaller(&cl, now, &claimed_status_fd);
+      if (!served.ok()) FailToStart(served);
+    }
     door::DropResult result = door::ReadSessionFiles(cl, now, &drop_line);
     if (drop_line.utf8) cl.line.utf8 = true;
     if (!result.ok()) {
       // A board that writes BBSDEV.DRP has its caller waiting on the line:
       // the caller hears from the trap that the call goes back.
-      if (s.dropFileType == door::kBbsdevDrp && door::PlatformInstalled() &&
+      if (s.dropFileType == door::kBbsdevDrp && door::PlatformInstalled() && s.line == nullptr &&
           door::OpenCallerLine(cl.line, 0, drop_line.socketFd)) {
         s.localMode = 0;
       }
@@ -191,7 +199,8 @@ void DoorStart() {
   // leaves the modem alone.
   if (door::PlatformInstalled() && !cl.local) {
     if (!drop_file_says_local || !cl.line.serial) {
-      if (!door::OpenCallerLine(cl.line, s.comPort, drop_line.socketFd)) DoorErrorTrap(door::kPlaceOpenLine, 68);
+      bool open = s.line != nullptr || door::OpenCallerLine(cl.line, s.comPort, drop_line.socketFd);
+      if (!open) DoorErrorTrap(door::kPlaceOpenLine, 68);
       s.localMode = 0;
     }
     door::AttachSysopTerminal(false, door::CallerLineDescriptors());
@@ -203,7 +212,8 @@ void DoorStart() {
   door::InstallSysopKeys();
   DoorStatusLine();
   if (door::PlatformInstalled()) {
-    door::OpenNodeFiles(handed.nodeStatusFd, handed.watchSocketFd, static_cast<ino_t>(handed.watchSocketInode));
+    int status_fd = claimed_status_fd >= 0 ? claimed_status_fd : handed.nodeStatusFd;
+    door::OpenNodeFiles(status_fd, handed.watchSocketFd, static_cast<ino_t>(handed.watchSocketInode));
   }
   if (s.console != nullptr) {
     s.row = std::min(s.console->screen().row(), 23);

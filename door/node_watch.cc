@@ -247,6 +247,20 @@ void OpenNodeFiles(int status_fd, int watch_fd, ino_t watch_inode) {
   if (node_files.statusFd >= 0 && !socket_taken) OpenSocket(node);
 }
 
+int ClaimFreeNode(int last, int* status_fd) {
+  for (int node = 1; node <= last; ++node) {
+    int fd = open(NodeStatusFileName(node).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !OwnFile(fd) || ftruncate(fd, 0) != 0) {
+      close(fd);
+      continue;
+    }
+    *status_fd = fd;
+    return node;
+  }
+  return 0;
+}
+
 void HandOnNodeFiles(int* status_fd, int* watch_fd, long* watch_inode) {
   *status_fd = node_files.statusFd;
   *watch_fd = node_files.listenFd;

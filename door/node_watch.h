@@ -38,6 +38,14 @@ namespace door {
 // is. A status text the same as the one last written is not written again.
 void OpenNodeFiles(int status_fd = -1, int watch_fd = -1, ino_t watch_inode = 0);
 
+// For a caller served without a BBS: the lowest node number from 1 to `last`
+// whose status file no living door holds, claimed by taking that file's
+// flock (created when missing, emptied of a killed door's text). Returns the
+// node, its status file's descriptor in `*status_fd` for OpenNodeFiles to
+// take over; 0 when every node is held. Another user's file, or a link, at a
+// node's name is passed over.
+int ClaimFreeNode(int last, int* status_fd);
+
 // What the program that replaces this one takes over (both stay open on
 // exec): their descriptors in `status_fd` and `watch_fd` (-1 for none) and
 // the socket file's inode in `watch_inode`.

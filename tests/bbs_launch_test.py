@@ -4,7 +4,7 @@ Synchronet, WWIV, ENiGMA½, telnetd and socat run a standard-input door under
 a pseudo terminal that is its controlling terminal (forkpty); Maximus, Envy
 and Synchronet's socket doors hand it a TCP socket named in DOOR32.SYS; and
 a plain telnet set-up puts telnetd or socat between the caller's telnet
-client and the door. In every one of them the caller must get the game and
+client and the door (serve_test.py). In every one of them the caller must get the game and
 nothing of the sysop's console: no local mirror, status bar or sysop keys.
 """
 
@@ -18,7 +18,6 @@ from door_folder import DoorFolder, bbsdev_lines, door32_lines, door_sys_lines, 
 import fleet_play as fp
 import galaxy_fixture as gf
 from processes import live_children, running_in, wait_gone
-from telnet_bridge import SocatBridge, TelnetCaller, TelnetdServer, door_command
 
 DRIVER = program("door_driver")
 ND1 = program("nd1")
@@ -317,72 +316,6 @@ class BbsdevLaunchTest(LaunchTest):
         self.assertIsNotNone(c.find("Please wait while Drifting Lantern reloads."), c.dump())
         self.assertEqual(1, fp.read_header(folder.path, 1)["turns"][1])
         self.assertEqual("Ann Caller", gf.read(folder.path, "user.nd")[:20].rstrip())
-
-
-class TelnetTest(unittest.TestCase):
-    """Debian's telnet client, through telnetd or socat and the launcher.
-    The door is given --utf8: the client shows the door's bytes as they
-    come, and tmux shows CP437 box characters right only as UTF-8."""
-
-    def setUp(self):
-        self.folder = DoorFolder(seed=True, drop_lines=False)
-        self.addCleanup(self.folder.cleanup)
-
-    def serve(self, server_class, *switches):
-        server = server_class(door_command(self.folder.path, *switches))
-        self.addCleanup(server.stop)
-        return server
-
-    def call(self, server, name, empire=None):
-        """A caller connects, gives his name to the launcher and arrives at
-        the lobby's selection prompt."""
-        pane = TelnetCaller(server.port)
-        line = fp.Line(self.folder, self, caller=pane, encoding="utf-8")
-        line.wait("Your name:", timeout=10)
-        line.type(name + "\r")
-        return fp.arrive(self.folder, self, empire, line=line)
-
-    def assert_lobby_alone(self, line):
-        pane = line.c
-        self.assertEqual("Nova Drift game status:", pane.row(1), pane.dump())
-        self.assertEqual("Q: Quit back to BBS", pane.row(16))
-        self.assertEqual(("", ""), (pane.row(24), pane.row(25)), pane.dump())
-        self.assertNotIn(ALTERNATE_SCREEN, pane.raw)
-
-    def hang_up_in_a_turn(self, line):
-        """The caller's client is killed at the colonization report."""
-        fp.into_turn(line)
-        self.assertEqual(["nd2"], list(running_in(self.folder.path).values()))
-        line.stop()
-        self.assertEqual({}, wait_gone(self.folder.path))
-        fp.game_check(self.folder.path, 1)
-
-    def test_through_telnetd_a_turn_then_a_hang_up_in_a_turn(self):
-        server = self.serve(TelnetdServer, "--utf8")
-        ann = self.call(server, "Ann Caller", "Vega Dominion")
-        self.assert_lobby_alone(ann)
-        fp.create_galaxy(ann)
-        fp.into_turn(ann)
-        fp.report_to_menu(ann)
-        self.assertEqual(("", ""), (ann.row(24), ann.row(25)), ann.dump())
-        fp.end_turn(ann)
-        self.assert_lobby_alone(ann)
-        ann.type("q")
-        ann.wait("Connection closed by foreign host.", timeout=10)
-        self.assertIsNotNone(ann.find("Thank you for using Nova Drift"), ann.dump())
-        self.assertEqual({}, wait_gone(self.folder.path))
-        self.assertEqual(1, fp.read_header(self.folder.path, 1)["turns"][1])
-
-        bob = self.call(server, "Bob Second", "Orion League")
-        bob.type("4")                     # joins Ann's game
-        self.hang_up_in_a_turn(bob)
-
-    def test_through_socat_a_hang_up_in_a_turn(self):
-        server = self.serve(SocatBridge, "--telnet", "--utf8")
-        ann = self.call(server, "Ann Caller", "Vega Dominion")
-        self.assert_lobby_alone(ann)
-        fp.create_galaxy(ann)
-        self.hang_up_in_a_turn(ann)
 
 
 if __name__ == "__main__":

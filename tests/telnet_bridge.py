@@ -1,9 +1,9 @@
 """A caller who comes in by telnet, for the whole-program tests: Debian's
 telnetd started per connection by a small accept loop (what inetd does), or
 socat bridging TCP to a pseudo terminal; the caller is Debian's telnet
-client in a tmux pane. Both servers start the door through
-scripts/telnet-door.sh, which asks the caller's name, writes the node's
-DOOR.SYS and starts nd1, as the README tells sysops to do.
+client in a tmux pane. Both servers start the door in its serving mode
+(nd1 CONFIG --serve), which asks the caller's name and password itself, as
+the README tells sysops to do.
 
 Every server listens on a free port of 127.0.0.1 and is stopped by stop().
 """
@@ -22,15 +22,34 @@ from caller import program
 from tmux_pane import TmuxPane
 
 TELNETD = "/usr/sbin/telnetd"
-LAUNCHER = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "scripts", "telnet-door.sh"))
 
 
-def door_command(folder, *switches):
-    """The launcher's command line for a game folder (paths without blanks)."""
-    return " ".join([LAUNCHER, os.path.abspath(program("nd1")), folder] + list(switches))
+def door_command(config, *switches):
+    """The serving door's command line for a configuration file (paths
+    without blanks)."""
+    return " ".join([os.path.abspath(program("nd1")), config, "--serve"] + list(switches))
 
 
-def _end(proc):
+def log_on(line, name, password, new=False, encoding="2"):
+    """Answers the serving door's questions on `line` (a fleet_play.Line):
+    the terminal's encoding (2: UTF-8), the name, and the password, twice
+    for a `new` name. Returns when the last answer is typed."""
+    if encoding is not None:
+        line.wait("1 or 2:", timeout=10)
+        line.type(encoding + "\r")
+    line.wait("Your name:", timeout=10)
+    line.type(name + "\r")
+    if new:
+        line.wait("Choose a password:", timeout=10)
+        line.type(password + "\r")
+        line.wait("The same again:")
+    else:
+        line.wait("Password:", timeout=10)
+    line.type(password + "\r")
+
+
+def stop_process(proc):
+    """Ends `proc` and its process group: SIGTERM, then SIGKILL."""
     if proc.poll() is None:
         try:
             os.killpg(proc.pid, signal.SIGTERM)
@@ -43,12 +62,13 @@ def _end(proc):
         proc.wait()
 
 
-class TelnetdServer:
-    """Accepts connections and starts `telnetd -h -E COMMAND` for each one,
-    the connection as its standard input, output and error."""
+class InetdLoop:
+    """What inetd does with a `nowait` line: accepts connections on a free
+    port of 127.0.0.1 and starts `argv` for each one, the connection as its
+    standard input, output and error."""
 
-    def __init__(self, command):
-        self.command = command
+    def __init__(self, argv):
+        self.argv = argv
         self._listener = socket.create_server(("127.0.0.1", 0))
         self.port = self._listener.getsockname()[1]
         self.servers = []
@@ -63,25 +83,36 @@ class TelnetdServer:
                 continue
             connection, _ = self._listener.accept()
             with connection:
-                self.servers.append(subprocess.Popen([TELNETD, "-h", "-E", self.command], stdin=connection,
-                                                     stdout=connection, stderr=connection, start_new_session=True))
+                self.servers.append(subprocess.Popen(self.argv, stdin=connection, stdout=connection,
+                                                     stderr=connection, start_new_session=True))
 
     def stop(self):
         self._stopping = True
         self._thread.join()
         self._listener.close()
         for server in self.servers:
-            _end(server)
+            stop_process(server)
+
+
+class TelnetdServer(InetdLoop):
+    """`telnetd -h -E COMMAND` for each connection."""
+
+    def __init__(self, command):
+        super().__init__([TELNETD, "-h", "-E", command])
 
 
 class SocatBridge:
     """socat TCP-LISTEN:PORT,bind=127.0.0.1,reuseaddr,fork
     EXEC:COMMAND,pty,setsid,ctty,raw,echo=0 on a port of its choosing."""
 
-    def __init__(self, command):
+    def __init__(self, command, argv=None):
+        """`argv`, when given, is socat's whole command line, listening on
+        port 0 of 127.0.0.1 (a recipe's)."""
         self._log = tempfile.NamedTemporaryFile(prefix="nd-socat-")
-        self.proc = subprocess.Popen(["socat", "-d", "-d", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork",
-                                      "EXEC:%s,pty,setsid,ctty,raw,echo=0" % command],
+        argv = argv or ["socat", "TCP-LISTEN:0,bind=127.0.0.1,reuseaddr,fork",
+                        "EXEC:%s,pty,setsid,ctty,raw,echo=0" % command]
+        at = argv.index("socat") + 1
+        self.proc = subprocess.Popen(argv[:at] + ["-d", "-d"] + argv[at:],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self._log,
                                      start_new_session=True)
         deadline = time.monotonic() + 10
@@ -98,7 +129,7 @@ class SocatBridge:
                 time.sleep(0.05)
 
     def stop(self):
-        _end(self.proc)
+        stop_process(self.proc)
         self._log.close()
 
 
@@ -109,8 +140,10 @@ class TelnetCaller(TmuxPane):
     client), the screen is tmux's own, read back through pyte. stop() is the
     caller hanging up: the client is killed with its terminal."""
 
-    def __init__(self, port):
-        super().__init__(["telnet", "127.0.0.1", str(port)], env={"LANG": "C.UTF-8"}, record=True)
+    def __init__(self, port, options=(), argv=None):
+        """`argv`, when given, is another client's command line (ssh)."""
+        argv = argv or ["telnet"] + list(options) + ["127.0.0.1", str(port)]
+        super().__init__(argv, env={"LANG": "C.UTF-8"}, record=True)
         self.raw = bytearray()
         self._output = None
 

@@ -1,5 +1,6 @@
 #include "door/drop/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +18,7 @@ std::string Upper(std::string text) {
 int Number(const std::string& text) { return std::atoi(text.c_str()); }
 
 constexpr char kIdleSwitch[] = "--IDLE=";
+constexpr char kMinutesSwitch[] = "--MINUTES=";
 
 // The seconds of an --idle= value: digits only, within the range; nothing
 // otherwise.
@@ -48,6 +50,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, const EnvLoo
       } else {
         cl.idleRefused = true;
       }
+      continue;
+    }
+    if (upper == "--SERVE") {
+      cl.serve = true;
+      continue;
+    }
+    if (upper == "--CP437") {
+      cl.cp437 = true;
+      continue;
+    }
+    if (upper.rfind(kMinutesSwitch, 0) == 0) {
+      std::string value = upper.substr(sizeof kMinutesSwitch - 1);
+      bool digits = !value.empty() && value.size() <= 3 &&
+                    std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+      int minutes = digits ? Number(value) : 0;
+      if (minutes >= 1 && minutes <= kMaxServeMinutes) cl.serveMinutes = minutes;
       continue;
     }
     if (cl.configPath.empty()) {

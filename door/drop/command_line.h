@@ -11,6 +11,13 @@
 //                  (see IdleLimits); a value that is not a whole number of
 //                  seconds from kMinIdleSeconds to kMaxIdleSeconds is
 //                  refused and the default kept
+//   --serve        no BBS: the door asks the caller's name and password
+//                  itself (door/serve.h); the configuration file's folder
+//                  is the game folder
+//   --minutes=N    with --serve, the minutes of each call (1 to 999; 60
+//                  without it)
+//   --cp437        with --serve, the caller's terminal takes CP437: the
+//                  door does not ask (nor with --utf8)
 // and the Linux line switches of line_options.h.
 // A switch rather than a line of the configuration file: those lines are
 // taken by position, and GTUSER.BBS already moves the games limit.
@@ -29,6 +36,9 @@ namespace door {
 constexpr int kDefaultIdleSeconds = 180;
 constexpr int kMinIdleSeconds = 30;
 constexpr int kMaxIdleSeconds = 3600;
+// The minutes of a call served without a BBS.
+constexpr int kDefaultServeMinutes = 60;
+constexpr int kMaxServeMinutes = 999;
 
 struct CommandLine {
   std::vector<std::string> words;  // as given, for the hand-off to the other program
@@ -38,6 +48,9 @@ struct CommandLine {
   int irq = 0;
   int idleSeconds = kDefaultIdleSeconds;  // from --idle=, when its value was taken
   bool idleRefused = false;               // an --idle= value out of range or not a number
+  bool serve = false;
+  int serveMinutes = kDefaultServeMinutes;
+  bool cp437 = false;
   LineOptions line;
 };
 

@@ -80,5 +80,29 @@ TEST(CommandLineTest, IdleSwitch) {
   }
 }
 
+TEST(CommandLineTest, ServeSwitches) {
+  struct Case {
+    std::vector<std::string> words;
+    bool serve, cp437;
+    int minutes;
+  } cases[] = {
+      {{"/srv/nd/novadrift.cfg"}, false, false, kDefaultServeMinutes},
+      {{"/srv/nd/novadrift.cfg", "--serve"}, true, false, kDefaultServeMinutes},
+      {{"/srv/nd/novadrift.cfg", "--SERVE", "--minutes=45", "--cp437"}, true, true, 45},
+      // Out of range or not a number: the default stands.
+      {{"nd.cfg", "--serve", "--minutes=0"}, true, false, kDefaultServeMinutes},
+      {{"nd.cfg", "--serve", "--minutes=1000"}, true, false, kDefaultServeMinutes},
+      {{"nd.cfg", "--serve", "--minutes=9x"}, true, false, kDefaultServeMinutes},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl = ParseCommandLine(c.words, Env);
+    std::string name = c.words.back();
+    EXPECT_EQ(c.words[0], cl.configPath) << name;
+    EXPECT_EQ(c.serve, cl.serve) << name;
+    EXPECT_EQ(c.cp437, cl.cp437) << name;
+    EXPECT_EQ(c.minutes, cl.serveMinutes) << name;
+  }
+}
+
 }  // namespace
 }  // namespace door

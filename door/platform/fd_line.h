@@ -68,6 +68,7 @@ class FdLine : public Line {
   void Send(std::string_view bytes) override;
   void Waited() override { drained_ = false; }
   bool Greeted() const override { return greeted_; }
+  void SetUtf8(bool utf8) override { output_ = OutputFilter(telnet_, utf8); }
   int WaitFd() const override { return in_fd_; }
   bool HasBuffered() const override { return !keys_.empty(); }
   std::vector<int> Descriptors() const override { return {in_fd_, out_fd_}; }

@@ -61,6 +61,10 @@ class Line {
   // (by this program or, see LineSettings, the one before it in the session).
   virtual bool Greeted() const { return false; }
 
+  // From now on the caller's terminal takes UTF-8 (true) or CP437 (false);
+  // a line without the translation ignores it.
+  virtual void SetUtf8(bool utf8) {}
+
   // The descriptors the line reads and writes; none for a line that has no
   // descriptor (a test fake).
   virtual std::vector<int> Descriptors() const { return {}; }
