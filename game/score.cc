@@ -23,8 +23,10 @@ constexpr const char* kVictoryLabels[] = {"", "Victory Points: ", "# of Planets:
 void AddPlanet(const PlanetRecord& planet, PlayerScore* score) {
   score->planetsColonized += 1;
   if (planet.tech >= score->highestTech) score->highestTech = planet.tech;
+  // What the planet yields each turn: its resources. Defenses beaten below
+  // zero yield nothing; counting them paid a player for being attacked, or
+  // for attacking his own planets.
   score->creditsPerTurn += planet.resources;
-  if (planet.defenses < 0) score->creditsPerTurn -= planet.defenses;
   score->totalWorth = static_cast<int>(std::floor(score->totalWorth + 10 + planet.defenses / 2.0 + planet.bank / 2.0));
 }
 

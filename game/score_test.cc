@@ -36,11 +36,11 @@ TEST(ScoreTableTest, APlanetCountsForItsOwner) {
   EXPECT_EQ(Score(5, 1, 12, 15, 29), t.players[2]);
 }
 
-TEST(ScoreTableTest, NegativeDefensesAddToTheCredits) {
+TEST(ScoreTableTest, NegativeDefensesAddNoCreditsAndLowerTheWorth) {
   auto g = EmptyGame(2, 1, 500);
   g->planets[1] = Owned(1, 3, 10, -7, 0);
-  // Worth 10 - 3.5 + 0, rounded down.
-  EXPECT_EQ(Score(0, 1, 3, 17, 6), ScoreGame(*g).players[1]);
+  // Credits are the resources alone; worth 10 - 3.5 + 0, rounded down.
+  EXPECT_EQ(Score(0, 1, 3, 10, 6), ScoreGame(*g).players[1]);
 }
 
 TEST(ScoreTableTest, WorthIsRoundedDownPlanetByPlanet) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/score.h"
 #include "game/test_util.h"
 #include "game/text_number.h"
 
@@ -147,6 +148,21 @@ TEST_F(ShippedShipTableTest, TypesAreOrderedForTheFleetRules) {
     if (t != 3) {
       EXPECT_GT(table_[3].defense * table_[t].cost, table_[t].defense * table_[3].cost) << t;
     }
+  }
+}
+
+TEST_F(ShippedShipTableTest, NoOneShipFleetIsACheapWayToScore) {
+  // A fleet adds its ships' worth and 1.5 x its sensor to the score; with
+  // up to 19 fleet places, a one-ship fleet worth much more than its cost
+  // would win a points game in its first days for a few turns' credits.
+  // Each ship alone, built at a home planet's tech 10, is worth at most 1.5
+  // a credit (a banked credit is worth 0.5).
+  for (int t = 0; t < kShipTypes; ++t) {
+    auto g = testing::EmptyGame(2, 1, 9999);
+    FleetRecord& fleet = g->fleets[1][1];
+    fleet.ships[t] = 1;
+    fleet.sensor = table_[t].sensor;  // the ship's own, at tech 10
+    EXPECT_LE(ScoreGame(*g).players[1].totalWorth, 1.5 * table_[t].cost) << table_[t].name;
   }
 }
 
