@@ -7,8 +7,8 @@ screen's "Finished Games:" row). At the end it prints, per victory type and
 galaxy, the days to a winner, the share of games finished by day 60, the
 wins per strategy and per seat, and the targets met or not.
 
-    python3 bench/league.py [--games N] [--jobs 8] [--days 60] [--quick]
-                            [--build build] [--seed S]
+    python3 bench/league.py [--games N] [--jobs 8] [--days 60] [--players 2,3,4]
+                            [--planets 100,300] [--build build] [--seed S]
 
 The bots plan from the game files at the start of each visit (what the
 player could have read off his screens over the game, and a little more:
@@ -57,8 +57,8 @@ def dist(a, b):
 
 
 def one_ship_worth(t):
-    ship = (2, 0, 1, 1, 5, 2.5, 7.5)[t]
-    return ship + 1.5 * fp.SHIPS[t].sensor
+    """A fleet of one ship of type `t` on the score board: its ship's worth."""
+    return (2, 0, 1, 1, 5, 2.5, 7.5)[t]
 
 
 class View:
@@ -400,60 +400,75 @@ class Bot:
         def afford(cost):
             return available - spent >= cost
 
-        trick_own = s == "trick" and vtype in (3, 4) and hp is not None
-        war_based = s in ("expand", "raid") or (s == "trick" and vtype == 2)
+        day = v.h["day"]
+        # what the strategy does with its credits, in the order it pays for them;
+        # each also plays for the game's victory condition
+        if s == "trick" and vtype == 1:
+            parts = ["one-ship"]
+        elif s == "trick" and vtype in (3, 4) and hp and hp["defenses"] > -2 * hp["resources"] + 1 and day <= 8:
+            parts = ["own-planet"]
+        elif s == "trick":
+            parts = ["expand"] if vtype == 2 else ["economy"]
+        elif vtype == 1 and day >= 15 and s != "turtle":
+            parts = ["cash-in"]     # what is left is banked: half of it counts as worth
+        elif s == "economy":
+            parts = ["economy", "expand"] if vtype == 2 else ["economy"]
+        elif s == "turtle":
+            parts = {1: ["defend"], 2: ["defend-half", "expand"]}.get(vtype, ["defend-half", "economy"])
+        else:
+            parts = ["expand"]
 
-        if s == "economy" and hp:
-            # resources of the richest-yield planet in jumps of about sqrt(2r)
-            best = None
-            for n in v.mine:
-                p = v.planets[n]
-                for to in range(p["resources"] + 1, min(99, p["resources"] + 15) + 1):
-                    c = raise_cost(p["resources"], to)
-                    if c <= available - spent:
-                        gain = (to - p["resources"]) / c
-                        if best is None or gain > best[0]:
-                            best = (gain, n, to, c)
-            if best and best[2] - v.planets[best[1]]["resources"] >= min(4, 1 + v.h["day"] // 10):
-                mods.append((best[1], "R", best[2]))
-                spent += best[3]
-        elif s == "turtle" and hp:
-            add = available - spent
-            add = min(add, 999 - max(0, hp["defenses"]))
-            if add > 0:
-                mods.append((home, "D", max(0, hp["defenses"]) + add))
-                spent += add + min(0, hp["defenses"])
-        elif s == "trick" and vtype == 1 and hp:
-            t = max(range(7), key=lambda t: one_ship_worth(t) / fp.SHIPS[t].cost)
-            for f in v.free_slots:
-                if not afford(fp.SHIPS[t].cost):
-                    break
-                ships = [0] * 7
-                ships[t] = 1
-                builds.append(tuple(ships))
-                spent += fp.SHIPS[t].cost
-        elif trick_own:
-            # war against the own home planet: its negative defenses count as credits
-            warfleets = [f for f, fl in v.own_fleets.items() if fp.fleet_war(fl["ships"]) > 0]
-            floor = -2 * hp["resources"]
-            if hp["defenses"] > floor + 1:
+        for part in parts:
+            if not hp:
+                break
+            if part == "economy":
+                # resources of the best planet in jumps of about sqrt(2r)
+                best = None
+                for n in v.mine:
+                    p = v.planets[n]
+                    for to in range(p["resources"] + 1, min(99, p["resources"] + 15) + 1):
+                        c = raise_cost(p["resources"], to)
+                        if c <= available - spent:
+                            gain = (to - p["resources"]) / c
+                            if best is None or gain > best[0]:
+                                best = (gain, n, to, c)
+                if best and best[2] - v.planets[best[1]]["resources"] >= min(4, 1 + day // 10):
+                    mods.append((best[1], "R", best[2]))
+                    spent += best[3]
+            elif part in ("defend", "defend-half"):
+                add = available - spent
+                if part == "defend-half":
+                    add //= 2
+                add = min(add, 999 - max(0, hp["defenses"]))
+                if add > 0:
+                    mods.append((home, "D", max(0, hp["defenses"]) + add))
+                    spent += add + min(0, hp["defenses"])
+            elif part == "one-ship":
+                # the ship whose worth alone is furthest above what its credits would be worth banked
+                t = max(range(7), key=lambda t: one_ship_worth(t) - fp.SHIPS[t].cost / 2)
+                for f in v.free_slots if one_ship_worth(t) > fp.SHIPS[t].cost / 2 else []:
+                    if not afford(fp.SHIPS[t].cost):
+                        break
+                    ships = [0] * 7
+                    ships[t] = 1
+                    builds.append(tuple(ships))
+                    spent += fp.SHIPS[t].cost
+            elif part == "own-planet":
+                # war against the own home planet, pushing its defenses below 0
+                warfleets = [f for f, fl in v.own_fleets.items() if fp.fleet_war(fl["ships"]) > 0]
+                floor = -2 * hp["resources"]
                 for f in warfleets:
                     fl = v.own_fleets[f]
-                    if fl["destination"] != home:
-                        orders.append((f, [("move", home, False), ("attack", hp["defenses"] - floor, floor, False)]))
-                    else:
-                        orders.append((f, [("attack", hp["defenses"] - floor, floor, False)]))
+                    acts = [] if fl["destination"] == home else [("move", home, False)]
+                    orders.append((f, acts + [("attack", hp["defenses"] - floor, floor, False)]))
                 if not warfleets and v.free_slots and afford(fp.SHIPS[2].cost):
                     n = (available - spent) // fp.SHIPS[2].cost
                     builds.append((0, 0, n, 0, 0, 0, 0))
                     spent += n * fp.SHIPS[2].cost
-
-        if war_based and hp:
-            self.expand(v, vtype, home, available, mods, builds, orders, spent_box := [spent])
-            spent = spent_box[0]
-        elif s == "economy" or s == "turtle" or (s == "trick" and vtype == 1):
-            # an explorer early on, so the player sees around him (no war)
-            pass
+            elif part in ("expand", "cash-in"):
+                box = [spent]
+                self.expand(v, vtype, home, available, mods, builds, orders, box, build=part == "expand")
+                spent = box[0]
 
         # what is left goes to the home bank
         if hp:
@@ -463,7 +478,7 @@ class Bot:
         mods.sort(key=lambda m: 0 if (m[1] == "B" and m[2] < v.planets[m[0]]["bank"]) else 1)
         return mods, builds, orders
 
-    def expand(self, v, vtype, home, available, mods, builds, orders, spent_box):
+    def expand(self, v, vtype, home, available, mods, builds, orders, spent_box, build=True):
         s = self.strategy
         hp = v.planets[home]
         slot = v.slot
@@ -491,7 +506,7 @@ class Bot:
             if unseen:
                 n = min(unseen, key=lambda n: dist(fl, v.planets[n]))
                 orders.append((f, [("move", n, fl["destination"] == n)]))
-        free = list(v.free_slots)
+        free = list(v.free_slots) if build else []
         if not explorers and len(known) < 3 and free and available - spent_box[0] >= fp.SHIPS[0].cost:
             builds.append((1, 0, 0, 0, 0, 0, 0))
             spent_box[0] += fp.SHIPS[0].cost
@@ -633,7 +648,7 @@ class GameRun:
             p = planets[n]
             if not 0 <= p["owner"] <= h["players"]:
                 self.problems.append("day %d: planet %d owner %d" % (self.day, n, p["owner"]))
-            if p["x"] == -9999:
+            if p["x"] == -999:   # destroyed: x is -999, the most its field holds
                 continue
             if not all(1 <= p[k] <= h["size"] for k in "xyz"):
                 self.problems.append("day %d: planet %d at %r" % (self.day, n, (p["x"], p["y"], p["z"])))
@@ -692,27 +707,27 @@ def play_one(args):
 # --- The league ---------------------------------------------------------------------------
 
 
-def schedule(games_per, quick, seed):
-    """Configurations and line-ups: every strategy meets every other in
-    2-player games (both seats), and in 3- and 4-player mixes."""
+def schedule(games_per, players_list, planets_list, seed):
+    """Configurations and line-ups: in 2-player games every strategy meets
+    every other in both seats; 3- and 4-player games take mixes at random."""
     rng = random.Random(seed)
     jobs = []
-    if quick:
-        configs = [(2, 100, 7, 100, v, t) for v, t in ((1, 250), (2, 5), (3, 51), (4, 30))]
-    else:
-        configs = []
-        for players in (2, 3, 4):
-            for planets, size in ((100, 100), (300, 150)):
-                for v in (1, 2, 3, 4):
-                    target = {1: 250, 2: planets // 20, 3: 51, 4: 30}[v]
-                    configs.append((players, size, 7, planets, v, target))
+    configs = []
+    for players in players_list:
+        for planets in planets_list:
+            size = 100 if planets <= 100 else 150
+            for v in (1, 2, 3, 4):
+                target = {1: 250, 2: planets // 20, 3: 51, 4: 30}[v]
+                configs.append((players, size, 7, planets, v, target))
     for config in configs:
         players = config[0]
-        lineups = list(itertools.permutations(STRATEGIES, players))
-        rng.shuffle(lineups)
         if players == 2:
             pairs = list(itertools.combinations(STRATEGIES, 2))
+            rng.shuffle(pairs)
             lineups = [p for a, b in pairs for p in ((a, b), (b, a))]
+        else:
+            lineups = list(itertools.permutations(STRATEGIES, players))
+            rng.shuffle(lineups)
         for lineup in lineups[:games_per]:
             jobs.append((config, lineup, rng.randrange(1 << 30)))
     return jobs
@@ -794,16 +809,24 @@ def report(results, elapsed, days):
     return "\n".join(out)
 
 
+def error_line(text):
+    """The line of a traceback that says what went wrong (the screen dumped after it left out)."""
+    lines = [l for l in text.strip().splitlines() if not re.match(r"\s*\d+\|", l)]
+    return lines[-1][:200] if lines else ""
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--games", type=int, default=10, help="games per configuration (line-ups)")
     ap.add_argument("--jobs", type=int, default=8)
     ap.add_argument("--days", type=int, default=60)
-    ap.add_argument("--quick", action="store_true", help="2 players, 100 planets only")
+    ap.add_argument("--players", default="2,3,4", help="player counts, comma-separated")
+    ap.add_argument("--planets", default="100,300", help="planet counts, comma-separated")
     ap.add_argument("--build", default=os.path.join(HERE, "..", "build"))
     ap.add_argument("--seed", type=int, default=1)
     a = ap.parse_args()
-    jobs = [(c, s, seed, a.days, a.build) for c, s, seed in schedule(a.games, a.quick, a.seed)]
+    jobs = [(c, s, seed, a.days, a.build) for c, s, seed in schedule(a.games, [int(x) for x in a.players.split(",")],
+                                                         [int(x) for x in a.planets.split(",")], a.seed)]
     started = time.monotonic()
     results = []
     with multiprocessing.Pool(a.jobs) as pool:
@@ -811,7 +834,7 @@ def main():
             results.append(r)
             sys.stderr.write("%3d/%d %-15s %d players %3d planets %-24s winner %s day %s (%.0f s)%s\n" % (
                 len(results), len(jobs), VICTORY_NAMES[r["config"][4]], r["config"][0], r["config"][3],
-                ",".join(r["strategies"]), r["winner"], r["day"], r["seconds"], (" ERROR " + r["error"].strip().splitlines()[-1][:150]) if r.get("error") else ""))
+                ",".join(r["strategies"]), r["winner"], r["day"], r["seconds"], (" ERROR " + error_line(r["error"])) if r.get("error") else ""))
     print(report(results, time.monotonic() - started, a.days))
 
 

@@ -152,17 +152,18 @@ TEST_F(ShippedShipTableTest, TypesAreOrderedForTheFleetRules) {
 }
 
 TEST_F(ShippedShipTableTest, NoOneShipFleetIsACheapWayToScore) {
-  // A fleet adds its ships' worth and 1.5 x its sensor to the score; with
-  // up to 19 fleet places, a one-ship fleet worth much more than its cost
-  // would win a points game in its first days for a few turns' credits.
-  // Each ship alone, built at a home planet's tech 10, is worth at most 1.5
-  // a credit (a banked credit is worth 0.5).
+  // With up to 19 fleet places, a fleet of one ship worth more than its
+  // credits banked (half a point a credit) would be the cheapest way to
+  // win on points. Each ship alone, as built at a home planet, is worth at
+  // most that.
   for (int t = 0; t < kShipTypes; ++t) {
     auto g = testing::EmptyGame(2, 1, 9999);
     FleetRecord& fleet = g->fleets[1][1];
     fleet.ships[t] = 1;
-    fleet.sensor = table_[t].sensor;  // the ship's own, at tech 10
-    EXPECT_LE(ScoreGame(*g).players[1].totalWorth, 1.5 * table_[t].cost) << table_[t].name;
+    fleet.sensor = table_[t].sensor;
+    fleet.move = table_[t].move;
+    fleet.tech = 10;
+    EXPECT_LE(ScoreGame(*g).players[1].totalWorth, table_[t].cost / 2.0) << table_[t].name;
   }
 }
 

@@ -519,7 +519,7 @@ class ScoreTest(LobbyTest):
         c = self.arrive(folder)
         self.assertEqual("Finished Games: None", c.row(7))
         expected = [
-            (317, 6, "Victory Points:  250", "Vega Dominion"),
+            (311, 6, "Victory Points:  250", "Vega Dominion"),
             (290, 6, "# of Planets:  5", "Vega Dominion"),
             (6, 290, "Credits per Day: 100", "Orion League"),
             (6, 290, "Number of Turns: 30", "Orion League"),

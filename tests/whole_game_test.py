@@ -670,7 +670,7 @@ class WholeGameTest(unittest.TestCase):
                 if fl["sensor"] == 0:
                     continue
                 s = fl["ships"]
-                worth = math.floor(worth + 2 * s[0] + Fraction(3, 2) * fl["sensor"] + Fraction(15, 2) * s[6] +
+                worth = math.floor(worth + 2 * s[0] + Fraction(15, 2) * s[6] +
                                    Fraction(5, 2) * s[5])
                 worth += s[3] + s[2] + 5 * s[4]
             credits = sum(pl["resources"] for pl in own)
