@@ -22,7 +22,6 @@ import multiprocessing
 import os
 import random
 import re
-import subprocess
 import sys
 import time
 import traceback
@@ -137,6 +136,11 @@ class Visit:
         line.enter(str(game), 3, fp.PAUSE, timeout=20)
         line.settle(0.05)
         text = line.arrived_plain()
+        self.board = []
+        for row in range(1, 24):
+            m = re.match(r"(.{20})\s+(\d+)\s+(\d+)\s+(\d+)\s+(-?\d+)\s+(-?\d+)\s*$", line.row(row))
+            if m:
+                self.board.append([m.group(1).strip()] + [int(m.group(k)) for k in range(2, 7)])
         m = re.search(r"Won by:([^\r\n]{0,20})", text)
         won = re.split(r"\s\s|[^ -~]", m.group(1))[0].strip() if m else None
         line.key("\r", fp.LOBBY_PROMPT, timeout=20)
@@ -256,6 +260,8 @@ class Visit:
                 if where != "menu":
                     break
                 where = getattr(self, "_" + action[0])(*action[1:])
+            if where == "ops":
+                return
         if where == "menu":
             line.key("q", fp.OPS_MENU)
         else:
@@ -268,8 +274,14 @@ class Visit:
         if seen == fp.FLEET_LOST:
             self.events.append("fleet lost")
             line.wait(fp.PAUSE)
-            line.key("\r", fp.FLEET_QUESTION)
-            seen = fp.FLEET_QUESTION
+            line.type("\r")
+            # the list again, or the operations menu when that was the last fleet
+            seen = line.wait_any([fp.FLEET_QUESTION, "No operational fleets"])
+            if seen != fp.FLEET_QUESTION:
+                line.wait(fp.PAUSE)
+                line.key("\r", fp.OPS_MENU)
+                line.settle(0.05)
+                return "ops"
         line.settle(0.05)
         return "menu" if seen == fp.FLEET_MENU else "list"
 
@@ -304,7 +316,11 @@ class Visit:
         line = self.line
         for shot in range(2):
             line.key("6", "Select object you wish to attack (")
-            line.key("p", "to abort.")
+            line.type("p")
+            if line.wait_any(["to abort.", "Not in Range"]) != "to abort.":
+                # a planet not known in full, out of the fleet's range
+                self.events.append("out of range")
+                return self._back()
             line.settle(0.05)
             text = line.arrived_plain()
             m = re.search(r"war strengh :\s*(-?[\d.]+)", text)
@@ -317,12 +333,12 @@ class Visit:
             percent = 100
             while percent > 10 and war * percent / 100 > limit:
                 percent -= 10
-                line.key("l", "{:4d}%".format(percent)[1:] if False else "%", timeout=8)
+                line.key("l", "%")
             line.settle(0.05)
             line.type("f")
             while True:
                 seen = line.wait_any(["to destroy the planet.", "to attempt to raid.", "Damage inflicted to",
-                                      "Planet Destroyed!", fp.FLEET_LOST, "This planet is yours"], timeout=15)
+                                      "Planet Destroyed!", fp.FLEET_LOST], timeout=15)
                 if seen == "to destroy the planet.":
                     line.settle(0.05)
                     line.type(" ")
@@ -332,18 +348,15 @@ class Visit:
                     line.type("r" if raid else " ")
                     continue
                 break
-            if seen == "This planet is yours":
-                self.events.append("own planet refused")
-                return self._back()
             if seen == "Planet Destroyed!":
                 self.events.append("planet destroyed")
                 line.wait(fp.PAUSE)
                 line.type("\r")
                 return self._back()
+            self.events.append("shot")
             where = self._back()
             if where != "menu":
                 return where
-            self.events.append("shot")
             if shot == 0 and self.moved:
                 return where
         return "menu"
@@ -530,7 +543,9 @@ class Bot:
             floor = -(res + p["bank"] + p["bank"] // 20) if fl["ships"][4] > 0 else 0
             floor = max(floor, -2 * res + 1)
             limit = max(2, p["defenses"] + 2 * res)
-            raid = s == "raid"
+            # a planet's bank goes into its defenses when they are below 0 at the
+            # day's growth: a settler raids the bank before it knocks them down
+            raid = True
             acts = []
             if dist(fl, p) > 0:
                 acts.append(("move", n, fl["destination"] == n))
@@ -568,6 +583,7 @@ class GameRun:
         self.log = log or (lambda text: None)
         self.problems = []
         self.turn_seconds = []
+        self.events = collections.Counter()
 
     def visit(self, bot, first):
         v = None if first else View(self.folder.path, self.game, bot.seat)
@@ -613,6 +629,7 @@ class GameRun:
             visit.line.stop()
             raise
         self.turn_seconds.append(time.monotonic() - started)
+        self.events.update(visit.events)
         if os.environ.get("LEAGUE_VERBOSE") and visit.events:
             sys.stderr.write("   events %r\n" % visit.events)
         return visit.events
@@ -622,6 +639,7 @@ class GameRun:
         try:
             visit.arrive(self.bots[0].empire)
             won, finished = visit.score(self.game)
+            self.board = visit.board
             visit.leave()
         except Exception:
             visit.line.stop()
@@ -685,12 +703,17 @@ class GameRun:
                             self.problems.append("day %d: fleet %d/%d vanished" % (self.day, pl, f))
                 winner, finished = self.read_score()
                 if winner is not None:
+                    # the figure the victory compares: worth, planets or credits
+                    k = {1: 5, 2: 2, 3: 4, 4: 4}[self.vtype]
+                    values = [row[k] for row in self.board]
                     result.update(winner=winner.seat if isinstance(winner, Bot) else str(winner), day=self.day,
-                                  finished_listed=finished)
+                                  finished_listed=finished,
+                                  tie=len(values) > 1 and values.count(max(values)) > 1)
                     break
         except Exception:
             result["error"] = traceback.format_exc()
         result["turn_seconds"] = self.turn_seconds
+        result["events"] = dict(self.events)
         self.folder.cleanup()
         return result
 
@@ -765,9 +788,16 @@ def report(results, elapsed, days):
             wins[r["strategies"][r["winner"] - 1]] += 1
             if r["config"][0] == 2:
                 seat_wins[r["winner"]] += 1
+    ev = collections.Counter()
+    for r in results:
+        ev.update(r.get("events", {}))
+    say("settlements %d, fleets lost to return fire %d, shots at planets %d, planets destroyed %d" % (
+        ev["settled"], ev["fleet lost"], ev["shot"], ev["planet destroyed"]))
     say("wins per strategy: " + ", ".join("%s %d/%d" % (s, wins[s], played[s]) for s in STRATEGIES))
+    ties = sum(1 for r in results if r["config"][0] == 2 and r.get("tie"))
     say("2-player wins per seat: " + ", ".join("seat %d %d/%d" % (k, seat_wins[k], seat_games[k] // 1)
-                                               for k in (1, 2)))
+                                               for k in (1, 2)) +
+        " (%d of the wins on equal figures, which the lowest seat takes)" % ties)
     for vtype in (1, 2, 3, 4):
         rs = [r for r in results if r["config"][4] == vtype and isinstance(r["winner"], int)]
         c = collections.Counter(r["strategies"][r["winner"] - 1] for r in rs)
