@@ -270,7 +270,14 @@ class Visit:
 
     def _back(self):
         line = self.line
-        seen = line.wait_any([fp.FLEET_MENU, fp.FLEET_QUESTION, fp.FLEET_LOST], timeout=15)
+        while True:
+            seen = line.wait_any([fp.FLEET_MENU, fp.FLEET_QUESTION, fp.FLEET_LOST, "to continue the list."],
+                                 timeout=15)
+            if seen != "to continue the list.":
+                break
+            # a sweep's long list, page by page: every planet on it becomes known
+            line.settle(0.05)
+            line.type("y")
         if seen == fp.FLEET_LOST:
             self.events.append("fleet lost")
             line.wait(fp.PAUSE)
@@ -305,7 +312,15 @@ class Visit:
                 line.enter(str(n), 3)
         else:
             line.enter(str(n), 3)
-        seen = line.wait_any(["Destination not reached.", fp.FLEET_MENU, fp.FLEET_QUESTION], timeout=15)
+        seen = line.wait_any(["Destination not reached.", "Location not known", fp.FLEET_MENU, fp.FLEET_QUESTION],
+                             timeout=15)
+        if seen == "Location not known":
+            # destroyed since the visit began (a destroyed planet is forgotten): home instead
+            self.events.append("target gone")
+            line.wait(fp.PAUSE)
+            line.key("\r", "Enter Destination:")
+            line.enter(str(self.home), 3)
+            seen = line.wait_any(["Destination not reached.", fp.FLEET_MENU, fp.FLEET_QUESTION], timeout=15)
         if seen == "Destination not reached.":
             line.wait(fp.PAUSE)
             line.type("\r")
@@ -317,7 +332,12 @@ class Visit:
         for shot in range(2):
             line.key("6", "Select object you wish to attack (")
             line.type("p")
-            if line.wait_any(["to abort.", "Not in Range"]) != "to abort.":
+            seen = line.wait_any(["to abort.", "Not in Range", fp.FLEET_MENU])
+            if seen == fp.FLEET_MENU:
+                # no destination to attack (the move did not set one)
+                line.settle(0.05)
+                return "menu"
+            if seen != "to abort.":
                 # a planet not known in full, out of the fleet's range
                 self.events.append("out of range")
                 return self._back()
@@ -620,6 +640,7 @@ class GameRun:
                         orders.insert(0, (v.free_slots[0], [("sweep",)]))
                         bot.first_sweep = False
                 if orders:
+                    visit.home = home
                     visit.fleet_ops(orders)
             visit.end()
             visit.leave()
@@ -829,6 +850,10 @@ def report(results, elapsed, days):
            "(%d problems, %d games broken off)" % (len(problems), len(errors)))
     for p in problems[:5]:
         say("  problem: " + p.splitlines()[0])
+    if os.environ.get("LEAGUE_ERRORS"):
+        with open(os.environ["LEAGUE_ERRORS"], "w") as f:
+            for r in errors:
+                f.write("%r %r\n%s\n%s\n\n" % (r["config"], r["strategies"], r["error"], "\n".join(r["problems"])))
     for r in errors[:3]:
         say("  broken off: %r %r\n%s" % (r["config"], r["strategies"], r["error"][-1500:]))
     turns = [t for r in results for t in r["turn_seconds"]]
