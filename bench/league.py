@@ -135,15 +135,20 @@ class Visit:
         line.key("5", "Enter game # to view score of:", timeout=20)
         line.enter(str(game), 3, fp.PAUSE, timeout=20)
         line.settle(0.05)
-        text = line.arrived_plain()
-        self.board = []
-        for row in range(1, 24):
-            m = re.match(r"(.{20})\s+(\d+)\s+(\d+)\s+(\d+)\s+(-?\d+)\s+(-?\d+)\s*$", line.row(row))
-            if m:
-                self.board.append([m.group(1).strip()] + [int(m.group(k)) for k in range(2, 7)])
+        text, self.board = "", []
+        while True:
+            # the board of a game of four with a winner runs over a page
+            text += line.arrived_plain()
+            for row in range(1, 24):
+                m = re.match(r"(.{20})\s+(\d+)\s+(\d+)\s+(\d+)\s+(-?\d+)\s+(-?\d+)\s*$", line.row(row))
+                if m and m.group(1).strip() not in [b[0] for b in self.board]:
+                    self.board.append([m.group(1).strip()] + [int(m.group(k)) for k in range(2, 7)])
+            line.type("\r")
+            if line.wait_any([fp.LOBBY_PROMPT, fp.PAUSE], timeout=20) == fp.LOBBY_PROMPT:
+                break
+            line.settle(0.05)
         m = re.search(r"Won by:([^\r\n]{0,20})", text)
         won = re.split(r"\s\s|[^ -~]", m.group(1))[0].strip() if m else None
-        line.key("\r", fp.LOBBY_PROMPT, timeout=20)
         line.settle(0.05)
         finished = False
         for row in range(1, 24):
@@ -312,15 +317,16 @@ class Visit:
                 line.enter(str(n), 3)
         else:
             line.enter(str(n), 3)
-        seen = line.wait_any(["Destination not reached.", "Location not known", fp.FLEET_MENU, fp.FLEET_QUESTION],
-                             timeout=15)
+        seen = line.wait_any(["Destination not reached.", "Location not known", fp.FLEET_MENU, fp.FLEET_QUESTION,
+                              "to continue the list."], timeout=15)
         if seen == "Location not known":
             # destroyed since the visit began (a destroyed planet is forgotten): home instead
             self.events.append("target gone")
             line.wait(fp.PAUSE)
             line.key("\r", "Enter Destination:")
             line.enter(str(self.home), 3)
-            seen = line.wait_any(["Destination not reached.", fp.FLEET_MENU, fp.FLEET_QUESTION], timeout=15)
+            seen = line.wait_any(["Destination not reached.", fp.FLEET_MENU, fp.FLEET_QUESTION,
+                                  "to continue the list."], timeout=15)
         if seen == "Destination not reached.":
             line.wait(fp.PAUSE)
             line.type("\r")
@@ -846,6 +852,10 @@ def report(results, elapsed, days):
                                                                                        100 * finished_share))
     target(seat_share <= 0.6, "no seat wins more than 60%% of 2-player games (%.0f%%)" % (100 * seat_share))
     target(top <= 0.7, "no strategy wins more than 70%% of the games won (%s %.0f%%)" % (top_name, 100 * top))
+    rates = {s: wins[s] / played[s] for s in STRATEGIES if played[s]}
+    best = max(rates, key=rates.get) if rates else "-"
+    target(not rates or rates[best] <= 0.7, "no strategy wins more than 70%% of the games it plays (%s %d/%d, %.0f%%)" %
+           (best, wins[best], played[best], 100 * rates[best]) if rates else "-")
     target(not problems and not errors, "the files hold after every day, every game played to its end "
            "(%d problems, %d games broken off)" % (len(problems), len(errors)))
     for p in problems[:5]:
