@@ -23,16 +23,19 @@ constexpr const char* kVictoryLabels[] = {"", "Victory Points: ", "# of Planets:
 void AddPlanet(const PlanetRecord& planet, PlayerScore* score) {
   score->planetsColonized += 1;
   if (planet.tech >= score->highestTech) score->highestTech = planet.tech;
+  // What the planet yields each turn: its resources. Defenses beaten below
+  // zero yield nothing; counting them paid a player for being attacked, or
+  // for attacking his own planets.
   score->creditsPerTurn += planet.resources;
-  if (planet.defenses < 0) score->creditsPerTurn -= planet.defenses;
   score->totalWorth = static_cast<int>(std::floor(score->totalWorth + 10 + planet.defenses / 2.0 + planet.bank / 2.0));
 }
 
-// Ships of type 1, and where the fleet is going or how fast, are worth
-// nothing.
+// A fleet is worth its ships. Ships of type 1, and how far the fleet sees,
+// where it is going or how fast, are worth nothing: a sensor range that
+// scored made one-ship fleets the cheapest way to win on points.
 void AddFleet(const FleetRecord& fleet, PlayerScore* score) {
   const std::array<int, kShipTypes>& ships = fleet.ships;
-  double worth = score->totalWorth + 2.0 * ships[0] + 1.5 * fleet.sensor + 7.5 * ships[6] + 2.5 * ships[5];
+  double worth = score->totalWorth + 2.0 * ships[0] + 7.5 * ships[6] + 2.5 * ships[5];
   score->totalWorth = static_cast<int>(std::floor(worth)) + ships[3] + ships[2] + 5 * ships[4];
 }
 

@@ -36,11 +36,11 @@ TEST(ScoreTableTest, APlanetCountsForItsOwner) {
   EXPECT_EQ(Score(5, 1, 12, 15, 29), t.players[2]);
 }
 
-TEST(ScoreTableTest, NegativeDefensesAddToTheCredits) {
+TEST(ScoreTableTest, NegativeDefensesAddNoCreditsAndLowerTheWorth) {
   auto g = EmptyGame(2, 1, 500);
   g->planets[1] = Owned(1, 3, 10, -7, 0);
-  // Worth 10 - 3.5 + 0, rounded down.
-  EXPECT_EQ(Score(0, 1, 3, 17, 6), ScoreGame(*g).players[1]);
+  // Credits are the resources alone; worth 10 - 3.5 + 0, rounded down.
+  EXPECT_EQ(Score(0, 1, 3, 10, 6), ScoreGame(*g).players[1]);
 }
 
 TEST(ScoreTableTest, WorthIsRoundedDownPlanetByPlanet) {
@@ -59,7 +59,8 @@ TEST(ScoreTableTest, AFleetOfExplorersAndDreadnaughts) {
   fleet.sensor = 4;
   fleet.ships[0] = 3;
   fleet.ships[6] = 2;
-  EXPECT_EQ(27, ScoreGame(*g).players[2].totalWorth);
+  // 3 x 2 + 2 x 7.5; the sensor range counts nothing.
+  EXPECT_EQ(21, ScoreGame(*g).players[2].totalWorth);
   EXPECT_EQ(0, ScoreGame(*g).players[1].totalWorth);
 }
 
@@ -67,19 +68,20 @@ TEST(ScoreTableTest, FleetsAreRoundedDownBeforeTheirWholeShipsAdd) {
   auto g = EmptyGame(2, 1, 500);
   FleetRecord& first = g->fleets[1][2];
   first.sensor = 1;
-  first.ships = {3, 50, 2, 3, 1, 0, 2};  // 50 of type 1 count nothing
+  first.ships = {3, 50, 2, 3, 1, 1, 2};  // 50 of type 1 count nothing
   first.move = 9;
   first.destination = 5;
   first.tech = 30;
   FleetRecord& second = g->fleets[1][3];
   second.sensor = 1;
-  // ⌊6 + 1.5 + 15⌋ + 3 + 2 + 5 = 32, then ⌊32 + 1.5⌋ = 33.
-  EXPECT_EQ(33, ScoreGame(*g).players[1].totalWorth);
+  second.ships[5] = 1;
+  // ⌊6 + 2.5 + 15⌋ + 3 + 2 + 5 = 33, then ⌊33 + 2.5⌋ = 35.
+  EXPECT_EQ(35, ScoreGame(*g).players[1].totalWorth);
 
   g->fleets[1][1].ships[0] = 40;  // an empty slot (sensor 0)
   g->fleets[1][4].sensor = 5;     // past fleetsPerPlayer
   g->fleets[1][4].ships[0] = 40;
-  EXPECT_EQ(33, ScoreGame(*g).players[1].totalWorth);
+  EXPECT_EQ(35, ScoreGame(*g).players[1].totalWorth);
 }
 
 // ---- Victory ----------------------------------------------------------------

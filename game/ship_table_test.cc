@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/score.h"
 #include "game/test_util.h"
 #include "game/text_number.h"
 
@@ -147,6 +148,22 @@ TEST_F(ShippedShipTableTest, TypesAreOrderedForTheFleetRules) {
     if (t != 3) {
       EXPECT_GT(table_[3].defense * table_[t].cost, table_[t].defense * table_[3].cost) << t;
     }
+  }
+}
+
+TEST_F(ShippedShipTableTest, NoOneShipFleetIsACheapWayToScore) {
+  // With up to 19 fleet places, a fleet of one ship worth more than its
+  // credits banked (half a point a credit) would be the cheapest way to
+  // win on points. Each ship alone, as built at a home planet, is worth at
+  // most that.
+  for (int t = 0; t < kShipTypes; ++t) {
+    auto g = testing::EmptyGame(2, 1, 9999);
+    FleetRecord& fleet = g->fleets[1][1];
+    fleet.ships[t] = 1;
+    fleet.sensor = table_[t].sensor;
+    fleet.move = table_[t].move;
+    fleet.tech = 10;
+    EXPECT_LE(ScoreGame(*g).players[1].totalWorth, table_[t].cost / 2.0) << table_[t].name;
   }
 }
 

@@ -129,7 +129,7 @@ TEST_F(ScoreBuildTest, TheWholeFileOfASmallGame) {
       "Empire's                Turns      Planets     Highest       Credits      Total\r\n"
       "  Name                  Played    Colonized   Technology    Each Turn     Worth\r\n"
       "-------------------------------------------------------------------------------\r\n"
-      "Alpha Centauri            5            2           12           32         62\r\n"
+      "Alpha Centauri            5            2           12           25         56\r\n"
       " \r\n"
       "Betelgeuse Union Lon      4            1           20            5         10\r\n"
       " \r\n"

@@ -484,7 +484,7 @@ class ScoreTest(LobbyTest):
     """Four games, one for each way to win, written from the file layouts."""
 
     RICH = [gf.planet_record(10 + n, 20, 30, 12, 8, 15, 1, 30) for n in range(10)]  # worth 29 each
-    POOR = [gf.planet_record(5, 5, 5, 5, -7, 3, 2, 0)]  # worth 6, credits 3 + 7
+    POOR = [gf.planet_record(5, 5, 5, 5, -7, 3, 2, 0)]  # worth 6, credits 3 (defenses below 0 yield nothing)
 
     def write_games(self, folder):
         today = time.strftime("%m-%d-%Y")
@@ -525,7 +525,7 @@ class ScoreTest(LobbyTest):
         finished = "Finished Games: 1 (Vega Domi),  2 (Vega Domi),  3 (Orion Lea),  4 (Orion Lea)"
         self.assertEqual(finished, c.row(7))
         expected = [
-            (317, 6, "Victory Points:  250", "Vega Dominion"),
+            (311, 6, "Victory Points:  250", "Vega Dominion"),
             (290, 6, "# of Planets:  5", "Vega Dominion"),
             (6, 290, "Credits per Day: 100", "Orion League"),
             (6, 290, "Number of Turns: 30", "Orion League"),
@@ -535,8 +535,8 @@ class ScoreTest(LobbyTest):
                 self.view(c, game)
                 rich_first = game <= 2
                 turns = (30, 12) if game == 4 else (5, 5)
-                p1 = (10, 12, 150) if rich_first else (1, 5, 10)
-                p2 = (1, 5, 10) if rich_first else (10, 12, 150)
+                p1 = (10, 12, 150) if rich_first else (1, 5, 3)
+                p2 = (1, 5, 3) if rich_first else (10, 12, 150)
                 self.assertIsNotNone(c.find("Game #: %d" % game), c.dump())
                 self.assertIsNotNone(c.find(self.line("Vega Dominion", turns[0], *p1, worth1)), c.dump())
                 self.assertIsNotNone(c.find(self.line("Orion League", turns[1], *p2, worth2)), c.dump())

@@ -682,10 +682,10 @@ class WholeGameTest(unittest.TestCase):
                 if fl["sensor"] == 0:
                     continue
                 s = fl["ships"]
-                worth = math.floor(worth + 2 * s[0] + Fraction(3, 2) * fl["sensor"] + Fraction(15, 2) * s[6] +
+                worth = math.floor(worth + 2 * s[0] + Fraction(15, 2) * s[6] +
                                    Fraction(5, 2) * s[5])
                 worth += s[3] + s[2] + 5 * s[4]
-            credits = sum(pl["resources"] - min(pl["defenses"], 0) for pl in own)
+            credits = sum(pl["resources"] for pl in own)
             tech = max([pl["tech"] for pl in own] or [0])
             rows.append((header["empires"][p][:20].ljust(20) + "   " + r(header["turns"][p], 4) + " " * 9 +
                          r(len(own), 4) + " " * 9 + r(tech, 4) + " " * 9 + r(credits, 4) + " " * 5 +

@@ -20,8 +20,8 @@ namespace {
 
 using Ships = std::array<int, game::kShipTypes>;
 
-// Ship counts by type (Ex Sc De Es Cl Bc Dn). War and defense as the game
-// ships them: scout 1 and 2, destroyer 5 and 3, battlecruiser 16 and 12,
+// Ship counts by type (Ex Sc De Es Cl Bc Dn). War and defense as the test
+// table has them: scout 1 and 2, destroyer 5 and 3, battlecruiser 16 and 12,
 // dreadnaught 24 and 30.
 constexpr Ships kThreeDestroyers = {0, 0, 3, 0, 0, 0, 0};
 constexpr Ships kTenBattlecruisers = {0, 0, 0, 0, 0, 10, 0};

@@ -86,8 +86,8 @@ class TurnScreenTest : public door::SessionTest {
     return count;
   }
 
-  // The ship types as the game ships them (gal2.dat): cost, defense, name,
-  // move, sensor, war.
+  // The ship types of these tests (the table the game first shipped with,
+  // not data/gal2.dat): cost, defense, name, move, sensor, war.
   static constexpr const char* kShipTable =
       " 2, 1,\"Explorer       \",12,30, 0\r\n"
       " 3, 2,\"Scout          \",24,18, 1\r\n"

@@ -27,7 +27,8 @@
 
 namespace turn {
 
-// The ship table the game ships with.
+// The ship table of these tests (the one the game first shipped with): the
+// tests keep their figures whatever data/gal2.dat holds now.
 inline constexpr char kShipTableText[] =
     " 2, 1,\"Explorer       \",12,30, 0\r\n"
     " 3, 2,\"Scout          \",24,18, 1\r\n"
