@@ -98,7 +98,13 @@ class Visit:
         line = self.line
         line.wait("Do you wish to read the ", timeout=20)
         line.type("n")
-        seen = line.wait_any(["Enter the name of your Empire:", fp.LOBBY_PROMPT], timeout=20)
+        seen = line.wait_any(["Enter the name of your Empire:", fp.LOBBY_PROMPT, fp.GAME_OVER], timeout=20)
+        if seen == fp.GAME_OVER:
+            # a game of his ended since his last call: its end, once
+            line.c.wait_for(lambda: line.c.find("to Continue") is not None, 10, "the pause under the end")
+            line.settle(0.05)
+            line.type("\r")
+            seen = line.wait_any([fp.LOBBY_PROMPT], timeout=20)
         if seen != fp.LOBBY_PROMPT:
             line.key(empire + "\r", fp.LOBBY_PROMPT, timeout=20)
         line.settle(0.05)
@@ -116,7 +122,7 @@ class Visit:
         line.key(str(players), "Select Galaxy dimensions")
         line.key(str((size - 50) // 50), "Select # of Fleets")
         line.key(str((fleets - 1) // 2), "Select # of Planets")
-        line.key(str(planets // 100), "Select the Victory Condition need to Win the game")
+        line.key(str(planets // 100), "Select the Victory Condition needed to Win the game")
         line.key(str(vtype), "Enter ")
         line.key(str(target) + "\r", "Do you wish to change any of your selections")
         line.type("n")
@@ -349,7 +355,7 @@ class Visit:
                 return self._back()
             line.settle(0.05)
             text = line.arrived_plain()
-            m = re.search(r"war strengh :\s*(-?[\d.]+)", text)
+            m = re.search(r"war strength :\s*(-?[\d.]+)", text)
             war = float(m.group(1)) if m else 0
             d = re.search(r"Defenses :\s*(-?\d+)", text)
             if d and int(d.group(1)) <= floor:
@@ -721,6 +727,8 @@ class GameRun:
                     before = dict(getattr(self, "fleets_now", {}))
                     lost = set()
                     for b in self.bots:
+                        if os.path.exists(os.path.join(self.folder.path, "%d.end" % self.game)):
+                            break   # the last turn won the game: nobody plays it again
                         events = self.visit(b, first=False)
                         if "fleet lost" in events or "settled" in events:
                             lost.add(b.seat)

@@ -468,13 +468,25 @@ def attack_fleet(line, player, fleet, until="to abort."):
     line.settle()
 
 
+# The end-of-game screen's title ("Nova Drift: game 1 is over.").
+GAME_OVER = " is over."
+
+
 def end_turn(line, first="q"):
     """From the fleet menu or the operations menu: Q until the turn is
     saved and the lobby is back, Y to every warning. From the fleet list's
     question the first key is "q\r"."""
     line.type(first)
     while True:
-        seen = line.wait_any([LOBBY, "this turn anyway?", OPS_MENU], timeout=15)
+        seen = line.wait_any([LOBBY, "this turn anyway?", OPS_MENU, GAME_OVER], timeout=15)
+        if seen == GAME_OVER:
+            # The turn won the game: its end, once, on the way to the lobby.
+            line.c.wait_for(lambda: line.c.find("to Continue") is not None, 10, "the pause under the end of the game")
+            line.settle()
+            line.type("\r")
+            line.wait(LOBBY_PROMPT, timeout=10)
+            line.settle()
+            return
         if seen == LOBBY:
             line.wait(LOBBY_PROMPT, timeout=10)
             line.settle()
