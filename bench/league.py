@@ -412,21 +412,29 @@ class Bot:
 
     # ship orders ---------------------------------------------------------------
     def settler(self, budget, p, fleet_tech):
-        """A colony ship and the destroyers that bring planet `p` below 0 in
-        about three shots and soak up its counter-fire; None when `budget`
-        cannot pay for them."""
+        """A colony ship, the destroyers that bring planet `p` below 0 in
+        about three shots, and the armour that soaks up its counter-fire:
+        destroyers are lost first, then escorts (damage below 8 that reaches
+        them is wasted), before the colony ship. None when `budget` cannot
+        pay for them."""
         S = fp.SHIPS
         tech = max(p["tech"], 1)
         need = (max(p["defenses"], 0) + p["resources"] + 4) * tech / fleet_tech   # war that does it in ~3 shots
         war_ships = -(-int(need * 0.75) // max(S[2].war, 1))
         counter = max(tech * tech, tech * max(p["defenses"], 0)) / fleet_tech       # the first shot's maximum
-        fodder = int(counter * 1.2 // max(S[2].defense, 1))
-        de = max(1, war_ships + fodder)
-        cost = S[4].cost + de * S[2].cost
+        de = max(1, war_ships)
+        # armour for what the destroyers do not take: the cheaper a point, destroyers or escorts
+        soak = max(0.0, counter * 1.2 - de * S[2].defense)
+        if S[3].cost / max(S[3].defense, 1) < S[2].cost / max(S[2].defense, 1):
+            es, more = -(-int(soak) // max(S[3].defense, 1)), 0
+        else:
+            es, more = 0, int(soak // max(S[2].defense, 1))
+        de += more
+        cost = S[4].cost + de * S[2].cost + es * S[3].cost
         if cost > budget:
             return None
         ships = [0] * 7
-        ships[4], ships[2] = 1, de
+        ships[4], ships[2], ships[3] = 1, de, es
         return tuple(ships)
 
     def plan(self, v, vtype):
@@ -453,13 +461,15 @@ class Bot:
         elif s == "trick" and vtype in (3, 4) and hp and hp["defenses"] > -2 * hp["resources"] + 1 and day <= 8:
             parts = ["own-planet"]
         elif s == "trick":
-            parts = ["expand"] if vtype == 2 else ["economy"]
+            parts = ["expand"] if vtype == 2 else ["economy", "expand"]
         elif vtype == 1 and day >= 15 and s != "turtle":
             parts = ["cash-in"]     # what is left is banked: half of it counts as worth
         elif s == "economy":
-            parts = ["economy", "expand"] if vtype == 2 else ["economy"]
+            # resources bought where they are cheapest: raised on a planet, or a planet settled
+            parts = ["economy", "expand"]
         elif s == "turtle":
-            parts = {1: ["defend"], 2: ["defend-half", "expand"]}.get(vtype, ["defend-half", "economy"])
+            # behind its defenses, the turtle grows as the economy does
+            parts = {1: ["defend"], 2: ["defend-half", "expand"]}.get(vtype, ["defend-half", "economy", "expand"])
         else:
             parts = ["expand"]
 
@@ -477,17 +487,22 @@ class Bot:
                             gain = (to - p["resources"]) / c
                             if best is None or gain > best[0]:
                                 best = (gain, n, to, c)
-                if best and best[2] - v.planets[best[1]]["resources"] >= min(4, 1 + day // 10):
+                # a settler buys its planet's resources too: raise only where that costs less a point
+                settle = self.best_settler(v, home)
+                settle_gain = settle[0] if settle and v.free_slots else 0
+                if best and best[2] - v.planets[best[1]]["resources"] >= min(4, 1 + day // 10) and \
+                        best[0] >= settle_gain:
                     mods.append((best[1], "R", best[2]))
                     spent += best[3]
             elif part in ("defend", "defend-half"):
                 add = available - spent
                 if part == "defend-half":
-                    add //= 2
+                    # half the day's income: the rest is banked towards what else it buys
+                    add = min(add, v.income // 2)
                 add = min(add, 999 - max(0, hp["defenses"]))
                 if add > 0:
                     mods.append((home, "D", max(0, hp["defenses"]) + add))
-                    spent += add + min(0, hp["defenses"])
+                    spent += add - min(0, hp["defenses"])   # from below 0 up, every point paid
             elif part == "one-ship":
                 # the ship whose worth alone is furthest above what its credits would be worth banked
                 t = max(range(7), key=lambda t: one_ship_worth(t) - fp.SHIPS[t].cost / 2)
@@ -523,23 +538,41 @@ class Bot:
         mods.sort(key=lambda m: 0 if (m[1] == "B" and m[2] < v.planets[m[0]]["bank"]) else 1)
         return mods, builds, orders
 
+    def known_targets(self, v):
+        slot = v.slot
+        return [n for n in range(1, v.h["planets"] + 1)
+                if v.known[(slot, n)] >= 1 and v.planets[n]["x"] >= 0 and v.planets[n]["owner"] != slot]
+
+    def target_value(self, v, home, n):
+        """How much a planet is worth going for from `home`."""
+        p = v.planets[n]
+        d = dist(v.planets[home], p)
+        enemy = p["owner"] not in (0, v.slot)
+        bonus = 2.0 if (self.strategy == "raid" and enemy) else 1.0
+        return bonus * (p["resources"] + 2) / (1 + d / 10.0) / (8 + max(p["defenses"], 0) * p["tech"] / 10.0)
+
+    def best_settler(self, v, home):
+        """(resources a credit, planet, cost) of the settler for the best unclaimed target, or None."""
+        claimed = {n for f, n in self.targets.items() if f in v.own_fleets}
+        options = [m for m in self.known_targets(v) if m not in claimed]
+        if not options:
+            return None
+        n = max(options, key=lambda m: self.target_value(v, home, m))
+        ships = self.settler(1 << 30, v.planets[n], max(v.planets[home]["tech"], 1))
+        cost = sum(ships[t] * fp.SHIPS[t].cost for t in range(7))
+        return v.planets[n]["resources"] / cost, n, cost
+
     def expand(self, v, vtype, home, available, mods, builds, orders, spent_box, build=True):
-        s = self.strategy
         hp = v.planets[home]
         slot = v.slot
-        known = [n for n in range(1, v.h["planets"] + 1)
-                 if v.known[(slot, n)] >= 1 and v.planets[n]["x"] >= 0 and v.planets[n]["owner"] != slot]
+        known = self.known_targets(v)
         # forget fleets that are gone, and targets that are ours now
         self.targets = {f: n for f, n in self.targets.items()
                         if f in v.own_fleets and v.planets[n]["owner"] != slot and v.planets[n]["x"] >= 0}
         claimed = set(self.targets.values())
 
         def value(n):
-            p = v.planets[n]
-            d = dist(hp, p)
-            enemy = p["owner"] not in (0, slot)
-            bonus = 2.0 if (s == "raid" and enemy) else 1.0
-            return bonus * (p["resources"] + 2) / (1 + d / 10.0) / (8 + max(p["defenses"], 0) * p["tech"] / 10.0)
+            return self.target_value(v, home, n)
 
         # explorers look around; one at first, so that targets are known
         explorers = [f for f, fl in v.own_fleets.items() if fl["ships"][0] > 0 and fp.fleet_war(fl["ships"]) == 0
