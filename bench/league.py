@@ -412,29 +412,22 @@ class Bot:
 
     # ship orders ---------------------------------------------------------------
     def settler(self, budget, p, fleet_tech):
-        """A colony ship, the destroyers that bring planet `p` below 0 in
-        about three shots, and the armour that soaks up its counter-fire:
-        destroyers are lost first, then escorts (damage below 8 that reaches
-        them is wasted), before the colony ship. None when `budget` cannot
-        pay for them."""
+        """A colony ship and the destroyers that bring planet `p` below 0 in
+        about three shots and soak up its counter-fire; None when `budget`
+        cannot pay for them. (Escorts would be cheaper armour, but losses go
+        by type: the destroyers, the fleet's war, would fall first all the same.)"""
         S = fp.SHIPS
         tech = max(p["tech"], 1)
         need = (max(p["defenses"], 0) + p["resources"] + 4) * tech / fleet_tech   # war that does it in ~3 shots
         war_ships = -(-int(need * 0.75) // max(S[2].war, 1))
         counter = max(tech * tech, tech * max(p["defenses"], 0)) / fleet_tech       # the first shot's maximum
-        de = max(1, war_ships)
-        # armour for what the destroyers do not take: the cheaper a point, destroyers or escorts
-        soak = max(0.0, counter * 1.2 - de * S[2].defense)
-        if S[3].cost / max(S[3].defense, 1) < S[2].cost / max(S[2].defense, 1):
-            es, more = -(-int(soak) // max(S[3].defense, 1)), 0
-        else:
-            es, more = 0, int(soak // max(S[2].defense, 1))
-        de += more
-        cost = S[4].cost + de * S[2].cost + es * S[3].cost
+        fodder = int(counter * 1.2 // max(S[2].defense, 1))
+        de = max(1, war_ships + fodder)
+        cost = S[4].cost + de * S[2].cost
         if cost > budget:
             return None
         ships = [0] * 7
-        ships[4], ships[2], ships[3] = 1, de, es
+        ships[4], ships[2] = 1, de
         return tuple(ships)
 
     def plan(self, v, vtype):
