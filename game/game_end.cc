@@ -129,14 +129,17 @@ GameEnd Judge(const Game& game) {
   return EndOf(h, table, outcome);
 }
 
-Status SaveJudgedGame(const std::string& dir, int game_no, const Game& game, Judgement* judgement,
-                      std::vector<FileUpdate> with) {
+Status SaveJudgedGame(const std::string& dir, int game_no, const Game& game, Judgement* judgement) {
+  return SaveJudgedGame(dir, game_no, game, Judge(game), {}, judgement);
+}
+
+Status SaveJudgedGame(const std::string& dir, int game_no, const Game& game, const GameEnd& end,
+                      std::vector<FileUpdate> with, Judgement* judgement) {
   *judgement = Judgement();
   std::vector<FileUpdate> updates;
   Status s = AppendGameFiles(game_no, game, &updates);
   if (!s.ok()) return s;
   for (FileUpdate& update : with) updates.push_back(std::move(update));
-  const GameEnd end = Judge(game);
   bool finished_now = false;
   s = CommitHeldGameFiles(dir, updates, [&](std::vector<FileUpdate>* more) {
     // The registry is everybody's: read afresh under the lock.

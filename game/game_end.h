@@ -70,9 +70,11 @@ struct Judgement {
 // the folder's lock) does not yet say the game is finished, the registry's
 // status 2 and the outcome file are written in the same commit as the four
 // files.
-// `with`: more files of this game (its event log), in the same commit.
-Status SaveJudgedGame(const std::string& dir, int game_no, const Game& game, Judgement* judgement,
-                      std::vector<FileUpdate> with = {});
+Status SaveJudgedGame(const std::string& dir, int game_no, const Game& game, Judgement* judgement);
+// As above with `end`, what Judge(game) gave (the caller has it already),
+// and `with`, more files of this game (its event log) for the same commit.
+Status SaveJudgedGame(const std::string& dir, int game_no, const Game& game, const GameEnd& end,
+                      std::vector<FileUpdate> with, Judgement* judgement);
 
 // ---- REQUIRES for each below: this process holds the DirectoryLock of `dir`.
 

@@ -84,7 +84,7 @@ game::Status SaveTurn(Turn& turn) {
   }
   std::vector<game::FileUpdate> news;
   game::AppendEventLogFile(turn.gameNo, turn.events, &news);
-  return game::SaveJudgedGame(turn.dir, turn.gameNo, *turn.game, &turn.judgement, std::move(news));
+  return game::SaveJudgedGame(turn.dir, turn.gameNo, *turn.game, end, std::move(news), &turn.judgement);
 }
 
 void ReturnToLobby() {
